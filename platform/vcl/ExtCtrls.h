@@ -1,0 +1,37 @@
+// Extra components: the timer.
+#pragma once
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/System.h"
+
+// ---------------------------------------------------------------------------
+// TTimer: ticks every Interval milliseconds while it is enabled and the
+// interval is not 0; each tick calls OnTimer when it is assigned. Ticks come
+// through the event loop, also inside modal loops. Changing Enabled or
+// Interval restarts the count.
+
+class TTimer : public TComponent {
+public:
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  unsigned Interval() const { return FInterval; }
+  void SetInterval(unsigned Value);
+
+  TNotifyEvent OnTimer;
+
+protected:
+  // Raises OnTimer.
+  virtual void Timer();
+  void Loaded() override;
+
+private:
+  void UpdateTimer();
+  bool FEnabled = true;
+  unsigned FInterval = 1000;
+};
