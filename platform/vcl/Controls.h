@@ -1,0 +1,587 @@
+#pragma once
+// The control hierarchy. A control keeps all of its state (bounds, alignment, visibility,
+// colour, font, caption, parent, ...) in its own fields, so that it can be set up and examined
+// without any window. A windowed control (TWinControl) creates its window on demand
+// (HandleNeeded) and mirrors its state into it; the window can be destroyed and created again
+// (RecreateWnd) without the object losing anything. Window events reach a control as messages
+// through its virtual Dispatch; a class's message map is its override of Dispatch, which hands
+// every message it does not handle to the inherited Dispatch.
+//
+// A graphic control (TGraphicControl, e.g. TLabel) has no window of its own: it paints on its
+// parent's window after the parent has painted, and receives the mouse input that falls on it
+// through its parent.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/System.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
+#include "platform/win/Windows.h"
+
+class TWinControl;
+class TCustomForm;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+using TAlignSet = TSet<TAlign>;
+
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
+// Border styles of forms; panels use bsNone and bsSingle of the same type.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+
+enum TCursor : int16_t {
+  crDefault = 0,
+  crNone = -1,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crUpArrow = -10,
+  crHourGlass = -11,
+  crDrag = -12,
+  crNoDrop = -13,
+  crHSplit = -14,
+  crVSplit = -15,
+  crMultiDrag = -16,
+  crSQLWait = -17,
+  crNo = -18,
+  crAppStart = -19,
+  crHelp = -20,
+  crHandPoint = -21,
+  crSizeAll = -22,
+  crSize = -22,
+};
+
+enum TControlStyleFlag {
+  csAcceptsControls,
+  csCaptureMouse,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+};
+using TControlStyle = TSet<TControlStyleFlag>;
+
+// The parameters a windowed control's window is created from (CreateParams fills them).
+struct TCreateParams {
+  AnsiString Caption;
+  uint32_t Style = 0;
+  uint32_t ExStyle = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  HWND WndParent = nullptr;
+};
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+constexpr TModalResult mrNoToAll = 9;
+constexpr TModalResult mrYesToAll = 10;
+
+using TMouseWheelEvent = TEvent<TObject*, TShiftState, int, TPoint, bool&>;
+using TMouseWheelUpDownEvent = TEvent<TObject*, TShiftState, TPoint, bool&>;
+
+// Drag and dock: the events are stored with layouts; the platform starts no drag itself.
+class TControl;
+class TDragObject;
+class TDragDockObject;
+class TPopupMenu;
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
+using TDockOverEvent = TEvent<TObject*, TDragDockObject*, int, int, TDragState, bool&>;
+using TDockDropEvent = TEvent<TObject*, TDragDockObject*, int, int>;
+using TGetSiteInfoEvent = TEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
+
+namespace platform_detail {
+class TControlWidgetAccess;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TControl
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // Geometry, in the parent's client coordinates.
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value);
+  void SetTop(int Value);
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const;
+  void SetBoundsRect(const TRect& Rect);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  virtual TRect ClientRect() const;
+  TPoint ClientOrigin() const;  // the client area's top-left corner in screen coordinates
+  TPoint ClientToScreen(const TPoint& Point) const;
+  TPoint ScreenToClient(const TPoint& Point) const;
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool Value);
+  // Visible here and in every parent up to a shown top-level window.
+  virtual bool Showing() const;
+  void Show();
+  void Hide();
+
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  // Enabled here and in every parent.
+  bool IsEnabled() const;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value);  // copies
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+  const AnsiString& Hint() const { return FHint; }
+  void SetHint(const AnsiString& Value);
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+
+  // A control has one text: a label's or button's caption is an edit's text.
+  AnsiString Caption() const { return GetText(); }
+  void SetCaption(const AnsiString& Value) { SetText(Value); }
+  AnsiString Text() const { return GetText(); }
+  void SetText(const AnsiString& Value);
+
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  bool DockSite() const { return FDockSite; }
+  void SetDockSite(bool Value) { FDockSite = Value; }
+
+  // A control with csSetCaption whose text is its name follows a change of the name.
+  void SetName(const AnsiString& NewName) override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  // The menu shown for a right click (Menus.h).
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+
+  // Painting: Invalidate asks for a paint (with the background erased first), Update paints
+  // what is pending at once, Repaint does both.
+  virtual void Invalidate();
+  void InvalidateRect(const TRect& Rect, bool Erase);
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  intptr_t Perform(unsigned Msg, intptr_t WParam, intptr_t LParam);
+  virtual void Dispatch(TMessage& Message);
+
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMouseWheelEvent OnMouseWheel;
+  TMouseWheelUpDownEvent OnMouseWheelDown;
+  TMouseWheelUpDownEvent OnMouseWheelUp;
+  TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDockEvent OnStartDock;
+  TDockOverEvent OnDockOver;
+  TDockDropEvent OnDockDrop;
+  TEndDragEvent OnEndDock;
+  TGetSiteInfoEvent OnGetSiteInfo;
+
+  // Component streaming: a control's parent component is its parent window control.
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  bool HasParent() const override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  virtual void Click();
+  virtual void DblClick();
+
+ protected:
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // Raises OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp; true when one handled it.
+  virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+  virtual void Resize();
+  void Loaded() override;
+
+  virtual AnsiString GetText() const { return FText; }
+  // Called when the text has been stored; a windowed control passes it to its window.
+  virtual void TextChanged();
+
+  // Auto-sizing: AdjustSize asks CanAutoSize for the size and applies it.
+  virtual void AdjustSize();
+  virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+
+  // The default handling of a message that no message map took.
+  virtual void DefaultHandler(TMessage& Message);
+
+  // The control's state as the parent's window sees it changed: let the window follow.
+  virtual void BoundsChanged();
+  virtual void VisibleChanged();
+  virtual void EnabledChanged();
+  virtual void FontChanged();
+  virtual void ColorChanged();
+  virtual void CursorChanged();
+  virtual void HintChanged();
+
+  void RequestAlign();
+  void ParentFontChanged();
+  void ParentColorChanged();
+
+  TCustomForm* ParentForm() const;
+
+  // Whether the writer stores Color, Font and ShowHint: not while they follow the parent.
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsFontStored() const { return !FParentFont; }
+  bool IsShowHintStored() const { return !FParentShowHint; }
+  bool EffectiveShowHint() const;
+
+  AnsiString FText;
+  TControlStyle FControlStyle;
+  bool FAutoSize = false;
+
+ private:
+  friend class TWinControl;
+  friend class TCustomForm;
+  friend class platform_detail::TControlWidgetAccess;
+
+  void FontObjectChanged(TObject* Sender);
+  void WMMouse(TMessage& Message);
+
+  TWinControl* FParent = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clWindow;
+  bool FParentColor = false;
+  TFont* FFont = nullptr;
+  bool FParentFont = true;
+  bool FTakingParentFont = false;
+  TCursor FCursor = crDefault;
+  AnsiString FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TDragMode FDragMode = dmManual;
+  TDragKind FDragKind = dkDrag;
+  bool FDockSite = false;
+  bool FPressed = false;  // a button went down on the control and a click may follow
+  bool FAutoSizing = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // Child controls, windowed and graphic, in their z-order (the last is on top).
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int Index) const;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  bool ContainsControl(const TControl* AControl) const;
+  // The top-most visible child at a point of the client area (enabled ones only unless asked).
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+
+  // The window.
+  void HandleNeeded();
+  bool HandleAllocated() const { return FHandle != nullptr; }
+  HWND Handle();
+  void RecreateWnd();
+
+  int TabOrder() const;
+  void SetTabOrder(int Value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  // The windowed children in tab order.
+  std::vector<TWinControl*> TabList() const;
+
+  virtual bool CanFocus() const;
+  virtual void SetFocus();
+  virtual bool Focused() const;
+
+  bool Showing() const override;
+  TRect ClientRect() const override;
+
+  // Alignment of the children; DisableAlign/EnableAlign bracket a batch of changes.
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+
+  void Dispatch(TMessage& Message) override;
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+
+  // The writer stores, inside this control's block, its child controls that Root owns (then,
+  // for the root, the owned components without a parent).
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+
+  // Focus traversal within this control: the next (or previous) focusable control after
+  // CurControl in tab order, wrapping around; nullptr when there is none.
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  // Makes the window itself; a control with a native window of its own overrides it.
+  virtual void CreateWindowHandle(const TCreateParams& Params);
+  // Brings the window up to date with the object's state; runs after the window is made.
+  virtual void InitializeWindow();
+
+  // Painting of the window: the erase message fills with Color unless a handler answered it;
+  // the paint message runs PaintWindow and then paints the graphic children.
+  virtual void PaintWindow(HDC DC);
+  void PaintControls(HDC DC);
+  void PaintHandler(TMessage& Message);
+  void EraseBackground(TMessage& Message);
+
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(unsigned short& Key, TShiftState Shift);
+  virtual void KeyUp(unsigned short& Key, TShiftState Shift);
+  virtual void KeyPress(char& Key);
+
+  // The rectangle in which the children are aligned.
+  virtual void AdjustClientRect(TRect& Rect) const;
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+
+  void DefaultHandler(TMessage& Message) override;
+  void Loaded() override;
+
+  void TextChanged() override;
+  void BoundsChanged() override;
+  void VisibleChanged() override;
+  void EnabledChanged() override;
+  void FontChanged() override;
+  void ColorChanged() override;
+  void CursorChanged() override;
+  void HintChanged() override;
+
+  // The window is a native control (a button, an edit): it paints itself and handles its own
+  // input; the control is told of the input afterwards.
+  bool FNativeWindow = false;
+
+ private:
+  friend class TControl;
+  friend class platform_detail::TControlWidgetAccess;
+
+  void FixupTabList();
+  void AlignChildren();
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+  HWND FHandle = nullptr;
+  int FTabOrder = -1;  // the tab order read from a layout, put in place once it is loaded
+  bool FTabStop = false;
+  int FAlignLevel = 0;
+  bool FAlignPending = false;
+  bool FAligning = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TGraphicControl: a control without a window of its own.
+
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // During a paint, it draws on the parent's window with the origin at this control's corner,
+  // clipped to it; at other times it draws nothing but measures text with the control's font.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  virtual void Paint();
+
+ private:
+  friend class TWinControl;
+  friend class platform_detail::TControlWidgetAccess;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TCustomControl: a windowed control that paints itself in Paint.
+
+class TCustomControl : public TWinControl {
+ public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // During a paint, it draws on the window; at other times it draws nothing but measures text
+  // with the control's font.
+  TCanvas* Canvas() const { return FCanvas.get(); }
+
+ protected:
+  virtual void Paint();
+  void PaintWindow(HDC DC) override;
+
+ private:
+  friend class platform_detail::TControlWidgetAccess;
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TCustomPanel / TPanel: a container with bevels and a centred caption.
+
+class TCustomPanel : public TCustomControl {
+ public:
+  explicit TCustomPanel(TComponent* AOwner);
+  ~TCustomPanel() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int Value);
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool FullRepaint() const { return FFullRepaint; }
+  void SetFullRepaint(bool Value) { FFullRepaint = Value; }
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+
+ protected:
+  void Paint() override;
+  void AdjustClientRect(TRect& Rect) const override;
+
+ private:
+  TBevelCut FBevelInner = bvNone;
+  TBevelCut FBevelOuter = bvRaised;
+  int FBevelWidth = 1;
+  int FBorderWidth = 0;
+  TBorderStyle FBorderStyle = bsNone;
+  bool FFullRepaint = true;
+  TAlignment FAlignment = taCenter;
+};
+
+class TPanel : public TCustomPanel {
+ public:
+  explicit TPanel(TComponent* AOwner);
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+};
+
+// The form a control lies on, or nullptr.
+TCustomForm* GetParentForm(const TControl* Control);
+
+// A caption's access key: the character after a single '&', upper-cased; 0 when there is none.
+char GetHotkey(const AnsiString& Caption);
+// The caption without its access-key marks ("&&" stands for one '&').
+AnsiString StripHotkey(const AnsiString& Caption);
+// Whether Key (any case) is the access key of Caption.
+bool IsAccel(unsigned Key, const AnsiString& Caption);

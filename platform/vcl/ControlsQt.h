@@ -1,0 +1,94 @@
+#pragma once
+// The bridge between the controls and their Qt widgets, for the platform's own sources only.
+//
+// Every window of a control is a widget that derives from TControlWidgetBase and hands its
+// events to RouteEvent, which turns them into the control's messages. A control with a native
+// window (a push button, an edit) makes a TControlWidgetT of the Qt class in its
+// CreateWindowHandle and attaches it with AttachWidget.
+
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/GraphicsQt.h"
+
+class TCustomForm;
+
+namespace platform_detail {
+
+class TControlWidgetBase {
+ public:
+  explicit TControlWidgetBase(TWinControl* Control) : FControl(Control) {}
+  virtual ~TControlWidgetBase() = default;
+  TWinControl* Control() const { return FControl; }
+  // Cuts the widget from its control; it then behaves as a plain widget until it is deleted.
+  void Detach() { FControl = nullptr; }
+
+ protected:
+  TWinControl* FControl;
+};
+
+// Handles Event of Widget, the window of Control. Native runs the widget class's own handling.
+bool RouteEvent(TWinControl* Control, QWidget* Widget, QEvent* Event,
+                const std::function<bool(QEvent*)>& Native);
+
+template <class Base>
+class TControlWidgetT : public Base, public TControlWidgetBase {
+ public:
+  template <class... A>
+  explicit TControlWidgetT(TWinControl* Control, A&&... Args)
+      : Base(std::forward<A>(Args)...), TControlWidgetBase(Control) {}
+
+ protected:
+  bool event(QEvent* E) override {
+    if (!FControl) return Base::event(E);
+    return RouteEvent(FControl, this, E, [this](QEvent* Ev) { return Base::event(Ev); });
+  }
+};
+
+using TControlWidget = TControlWidgetT<QWidget>;
+
+// The window of Control, or nullptr while it has none.
+QWidget* WindowWidget(const TWinControl* Control);
+// The control whose window Widget is, or nullptr.
+TWinControl* ControlOfWidget(const QWidget* Widget);
+// Makes Widget the window of Control (from CreateWindowHandle).
+void AttachWidget(TWinControl* Control, QWidget* Widget);
+// The widget a child window of Control's parent goes into (made on demand); nullptr for a
+// control without a parent, whose window is a top-level one.
+QWidget* ParentWidgetOf(TWinControl* Control);
+
+Qt::CursorShape CursorShape(TCursor Cursor);
+
+// Runs Fn; an exception that escapes it goes to the application's error display. Event
+// handlers run this way wherever the window system calls the controls.
+void Guarded(TObject* Sender, const std::function<void()>& Fn);
+
+// Access to the controls' inner state for the widget code.
+class TControlWidgetAccess {
+ public:
+  static bool NativeWindow(const TWinControl* Control) { return Control->FNativeWindow; }
+  static void SetHandle(TWinControl* Control, HWND Handle) { Control->FHandle = Handle; }
+  static const std::vector<TControl*>& Children(const TWinControl* Control) {
+    return Control->FControls;
+  }
+  static TCanvas* OwnCanvas(TWinControl* Control);
+  static TCanvas* GraphicCanvas(TGraphicControl* Control) { return Control->FCanvas.get(); }
+  static void Dispatch(TControl* Control, TMessage& Message) { Control->Dispatch(Message); }
+  static bool ShowsHint(const TControl* Control) { return Control->EffectiveShowHint(); }
+  static void NoteFocus(TCustomForm* Form, TWinControl* Control);
+  static void KeyDown(TWinControl* Control, unsigned short& Key, TShiftState Shift) {
+    Control->KeyDown(Key, Shift);
+  }
+  static void FormMoved(TCustomForm* Form, int ALeft, int ATop);
+  static void FormResized(TCustomForm* Form, int AClientWidth, int AClientHeight);
+  static void FormActivated(TCustomForm* Form, bool Active);
+  static void FormCloseRequested(TCustomForm* Form);
+  static void FormFrameKnown(TCustomForm* Form);
+};
+
+}  // namespace platform_detail

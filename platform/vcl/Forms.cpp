@@ -1,0 +1,889 @@
+#include "platform/vcl/Forms.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "platform/classes/Streaming.h"
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timers.h"
+#include "platform/vcl/WinApi.h"
+
+using platform_detail::WindowWidget;
+
+namespace {
+
+// The forms that run a modal loop, innermost last.
+std::vector<TCustomForm*> GModalForms;
+
+// The application of the window system; an exception that escapes an event handler without
+// being caught on its way goes to the application's error display here.
+class TPlatformApplication : public QApplication {
+ public:
+  TPlatformApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+
+  bool notify(QObject* Receiver, QEvent* Event) override {
+    try {
+      return QApplication::notify(Receiver, Event);
+    } catch (...) {
+      if (Application) Application->HandleException(nullptr);
+      return true;
+    }
+  }
+};
+
+void RegisterOnce(const TClassInfo& Class) {
+  if (!FindClass(Class.Name())) RegisterClass(Class);
+}
+
+void RegisterVclClasses() {
+  RegisterOnce(TForm::StaticClass());
+  RegisterOnce(TPanel::StaticClass());
+  RegisterOnce(TLabel::StaticClass());
+  RegisterOnce(TButton::StaticClass());
+  RegisterOnce(TTimer::StaticClass());
+  RegisterOnce(TPopupMenu::StaticClass());
+}
+
+// Brings a window to the front; the offscreen platform of the tests has no stacking.
+void RaiseWindow(QWidget* Widget) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) Widget->raise();
+}
+
+AnsiString ProgramName() {
+  AnsiString Name = program_invocation_short_name ? program_invocation_short_name : "";
+  return Name.empty() ? AnsiString("Application") : Name;
+}
+
+}  // namespace
+
+TApplication* Application = new TApplication(nullptr);
+TScreen* Screen = new TScreen(nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// TCustomForm
+
+const TClassInfo& TCustomForm::StaticClass() {
+  static const TClassInfo Info = [] {
+    RegisterEnum<TPosition>({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                             "poScreenCenter", "poDesktopCenter", "poMainFormCenter",
+                             "poOwnerFormCenter"});
+    RegisterEnum<TBorderIcon>({"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+    RegisterEnum<TWindowState>({"wsNormal", "wsMinimized", "wsMaximized"});
+    return TClassBuilder<TCustomForm>("TCustomForm", &TWinControl::StaticClass())
+        .Property("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl,
+                  Unpublished)
+        .Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+                  Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize}), Unpublished)
+        .Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
+                  Default(bsSizeable), Unpublished)
+        .Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview,
+                  Default(false), Unpublished)
+        .Property("OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder,
+                  Default(false), Unpublished)
+        .Property("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch,
+                  Unpublished)
+        .Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
+                  Default(poDesigned), Unpublished)
+        .Property("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, Default(true),
+                  Unpublished)
+        .Property("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight, Unpublished)
+        .Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState,
+                  Default(wsNormal), Unpublished)
+        .Property("OnActivate", &TCustomForm::OnActivate, Unpublished)
+        .Property("OnClose", &TCustomForm::OnClose, Unpublished)
+        .Property("OnCloseQuery", &TCustomForm::OnCloseQuery, Unpublished)
+        .Property("OnCreate", &TCustomForm::OnCreate, Unpublished)
+        .Property("OnDeactivate", &TCustomForm::OnDeactivate, Unpublished)
+        .Property("OnDestroy", &TCustomForm::OnDestroy, Unpublished)
+        .Property("OnHide", &TCustomForm::OnHide, Unpublished)
+        .Property("OnShow", &TCustomForm::OnShow, Unpublished)
+        .Build();
+  }();
+  return Info;
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  FParentFont = false;
+  FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+  if (Screen) Screen->FForms.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  OnDestroy(this);
+  BeforeDestruction();
+  if (FModalLoop) static_cast<QEventLoop*>(FModalLoop)->quit();
+  GModalForms.erase(std::remove(GModalForms.begin(), GModalForms.end(), this), GModalForms.end());
+  DestroyComponents();
+  DestroyWnd();
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+  if (Screen) {
+    auto& Forms = Screen->FForms;
+    Forms.erase(std::remove(Forms.begin(), Forms.end(), this), Forms.end());
+  }
+}
+
+// The frame of the window before the window system has told its real size: the classic
+// border and caption of each border style.
+void TCustomForm::FrameOffset(int& DX, int& DY) const {
+  if (FFrameKnown) {
+    DX = FFrameLeft;
+    DY = FFrameTop;
+    return;
+  }
+  switch (FBorderStyle) {
+    case bsNone:
+      DX = DY = 0;
+      break;
+    case bsSingle:
+    case bsDialog:
+      DX = 3;
+      DY = 3 + 19;
+      break;
+    case bsToolWindow:
+      DX = 3;
+      DY = 3 + 16;
+      break;
+    case bsSizeToolWin:
+      DX = 4;
+      DY = 4 + 16;
+      break;
+    case bsSizeable:
+    default:
+      DX = 4;
+      DY = 4 + 19;
+      break;
+  }
+}
+
+void TCustomForm::FrameSize(int& DX, int& DY) const {
+  if (FFrameKnown) {
+    DX = FFrameLeft + FFrameRight;
+    DY = FFrameTop + FFrameBottom;
+    return;
+  }
+  int Left = 0;
+  int Top = 0;
+  FrameOffset(Left, Top);
+  const int Border = Left;
+  DX = 2 * Border;
+  DY = Top + Border;
+}
+
+TRect TCustomForm::ClientRect() const {
+  int DX = 0;
+  int DY = 0;
+  FrameSize(DX, DY);
+  return Rect(0, 0, std::max(Width() - DX, 0), std::max(Height() - DY, 0));
+}
+
+void TCustomForm::SetClientSize(int AWidth, int AHeight) {
+  int DX = 0;
+  int DY = 0;
+  FrameSize(DX, DY);
+  SetBounds(Left(), Top(), AWidth + DX, AHeight + DY);
+}
+
+void TCustomForm::BoundsChanged() {
+  QWidget* W = WindowWidget(this);
+  if (!W) return;
+  const TRect Client = ClientRect();
+  W->move(Left(), Top());
+  if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) {
+    W->resize(Client.Width(), Client.Height());
+  } else {
+    W->setFixedSize(Client.Width(), Client.Height());
+  }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+  if (Value == FBorderStyle) return;
+  const TRect Client = ClientRect();
+  FBorderStyle = Value;
+  if (!FFrameKnown) {
+    // Keep the client size: the frame of the new style goes around it.
+    int DX = 0;
+    int DY = 0;
+    FrameSize(DX, DY);
+    FWidth = Client.Width() + DX;
+    FHeight = Client.Height() + DY;
+  }
+  ApplyWindowFlags();
+  BoundsChanged();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+  if (Value == FBorderIcons) return;
+  FBorderIcons = Value;
+  ApplyWindowFlags();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+  FWindowState = Value;
+  QWidget* W = WindowWidget(this);
+  if (!W || !W->isVisible()) return;
+  switch (Value) {
+    case wsMinimized:
+      W->showMinimized();
+      break;
+    case wsMaximized:
+      W->showMaximized();
+      break;
+    default:
+      W->showNormal();
+      break;
+  }
+}
+
+void TCustomForm::ApplyWindowFlags() {
+  QWidget* W = WindowWidget(this);
+  if (!W) return;
+  Qt::WindowFlags Flags;
+  const bool SystemMenu = FBorderIcons.Contains(biSystemMenu);
+  switch (FBorderStyle) {
+    case bsNone:
+      Flags = Qt::Window | Qt::FramelessWindowHint;
+      break;
+    case bsDialog:
+      Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (SystemMenu) Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      break;
+    case bsToolWindow:
+    case bsSizeToolWin:
+      Flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (SystemMenu) Flags |= Qt::WindowCloseButtonHint;
+      break;
+    default:
+      Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (SystemMenu) Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+      if (SystemMenu && FBorderIcons.Contains(biMinimize)) Flags |= Qt::WindowMinimizeButtonHint;
+      if (SystemMenu && FBorderIcons.Contains(biMaximize)) Flags |= Qt::WindowMaximizeButtonHint;
+      break;
+  }
+  if (W->windowFlags() != Flags) {
+    const bool WasVisible = W->isVisible();
+    W->setWindowFlags(Flags);
+    if (WasVisible) W->show();
+  }
+  if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) {
+    W->setMinimumSize(0, 0);
+    W->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style &= ~WS_CHILD;
+  Params.WndParent = nullptr;
+}
+
+void TCustomForm::CreateWindowHandle(const TCreateParams&) {
+  auto* Widget = new platform_detail::TControlWidget(this, nullptr);
+  Widget->setAttribute(Qt::WA_QuitOnClose, false);
+  platform_detail::AttachWidget(this, Widget);
+}
+
+void TCustomForm::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  QWidget* W = WindowWidget(this);
+  W->setWindowTitle(platform_detail::ToQString(Caption()));
+  ApplyWindowFlags();
+  BoundsChanged();
+}
+
+void TCustomForm::DestroyWnd() {
+  TWinControl::DestroyWnd();
+  FFrameKnown = false;
+}
+
+void TCustomForm::TextChanged() {
+  if (QWidget* W = WindowWidget(this)) W->setWindowTitle(platform_detail::ToQString(Caption()));
+  TWinControl::TextChanged();
+}
+
+void TCustomForm::SetVisible(bool Value) {
+  if (ComponentState().Contains(csLoading)) {
+    FVisible = Value;
+    FShowPending = Value;
+    return;
+  }
+  FShowPending = false;
+  if (Value == FVisible) {
+    QWidget* W = WindowWidget(this);
+    const bool Shown = W && W->isVisible();
+    if (Value == Shown) return;
+  }
+  FVisible = Value;
+  VisibleChanged();
+}
+
+void TCustomForm::VisibleChanged() {
+  if (FVisible)
+    ShowWindow();
+  else
+    HideWindow();
+}
+
+bool TCustomForm::Showing() const { return Visible(); }
+
+void TCustomForm::PlaceOnFirstShow() {
+  if (FPlaced) return;
+  FPlaced = true;
+  TCustomForm* Center = nullptr;
+  if (FPosition == poMainFormCenter && Application) Center = Application->MainForm();
+  if (FPosition == poOwnerFormCenter) Center = dynamic_cast<TCustomForm*>(Owner());
+  if (Center == this) Center = nullptr;
+  int X = Left();
+  int Y = Top();
+  if (Center && Center->Visible()) {
+    X = Center->Left() + (Center->Width() - Width()) / 2;
+    Y = Center->Top() + (Center->Height() - Height()) / 2;
+  } else if (FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+             FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) {
+    X = (Screen->Width() - Width()) / 2;
+    Y = (Screen->Height() - Height()) / 2;
+  } else {
+    return;
+  }
+  FLeft = X;
+  FTop = Y;
+}
+
+void TCustomForm::ShowWindow() {
+  HandleNeeded();
+  QWidget* W = WindowWidget(this);
+  const bool JustPlaced = !FPlaced && FPosition != poDesigned;
+  PlaceOnFirstShow();
+  ApplyWindowFlags();
+  BoundsChanged();
+  DoShow();
+  if (!FVisible || !WindowWidget(this)) return;
+  switch (FWindowState) {
+    case wsMinimized:
+      W->showMinimized();
+      break;
+    case wsMaximized:
+      W->showMaximized();
+      break;
+    default:
+      W->show();
+      break;
+  }
+  RaiseWindow(W);
+  W->activateWindow();
+  platform_detail::TControlWidgetAccess::FormFrameKnown(this);
+  if (JustPlaced) {
+    // Centred again now that the window's real frame is known.
+    FPlaced = false;
+    PlaceOnFirstShow();
+    W->move(Left(), Top());
+    platform_detail::TControlWidgetAccess::FormFrameKnown(this);
+  }
+  TWinControl* Focus = FActiveControl;
+  if (!Focus || !Focus->CanFocus()) Focus = FindNextControl(nullptr, true, true, false);
+  if (Focus) FocusControl(Focus);
+}
+
+void TCustomForm::HideWindow() {
+  QWidget* W = WindowWidget(this);
+  if (!W || !W->isVisible()) return;
+  W->hide();
+  DoHide();
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  if (QWidget* W = WindowWidget(this); W && W->isVisible()) {
+    RaiseWindow(W);
+    W->activateWindow();
+  }
+}
+
+void TCustomForm::Hide() { SetVisible(false); }
+
+void TCustomForm::DoShow() { OnShow(this); }
+void TCustomForm::DoHide() { OnHide(this); }
+void TCustomForm::DoClose(TCloseAction& Action) { OnClose(this, Action); }
+void TCustomForm::DoCreate() { OnCreate(this); }
+
+bool TCustomForm::CloseQuery() {
+  bool CanClose = true;
+  OnCloseQuery(this, CanClose);
+  return CanClose;
+}
+
+void TCustomForm::Close() {
+  if (Modal()) {
+    SetModalResult(mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction Action = caHide;
+  DoClose(Action);
+  if (Action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (Action) {
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    case caFree: {
+      Hide();
+      // Freed once the handler that closed it has returned.
+      QWidget* W = WindowWidget(this);
+      TCustomForm* Self = this;
+      QTimer::singleShot(0, W ? static_cast<QObject*>(W) : qApp, [Self] {
+        if (Screen && std::find(Screen->FForms.begin(), Screen->FForms.end(), Self) != Screen->FForms.end())
+          delete Self;
+      });
+      break;
+    }
+    default:
+      Hide();
+      break;
+  }
+}
+
+void TCustomForm::CloseFromWindow() { Close(); }
+
+int TCustomForm::ShowModal() {
+  if (FVisible || !Enabled() || Modal())
+    throw EInvalidOperation("Cannot make a visible window modal");
+  HandleNeeded();
+  WindowWidget(this)->setWindowModality(Qt::ApplicationModal);
+  FModalResult = mrNone;
+  QEventLoop Loop;
+  FModalLoop = &Loop;
+  GModalForms.push_back(this);
+  struct TEndModal {
+    TCustomForm* Form;
+    ~TEndModal() {
+      Form->FModalLoop = nullptr;
+      GModalForms.erase(std::remove(GModalForms.begin(), GModalForms.end(), Form),
+                        GModalForms.end());
+    }
+  } End{this};
+  Show();
+  for (;;) {
+    if (FModalResult == mrNone) Loop.exec();
+    if (Application && Application->Terminated() && FModalResult == mrNone) FModalResult = mrCancel;
+    if (FModalResult == mrNone) continue;
+    // The result ends the loop unless the form refuses to close.
+    TCloseAction Action = caHide;
+    if (!CloseQuery())
+      Action = caNone;
+    else
+      DoClose(Action);
+    if (Action == caNone && !(Application && Application->Terminated())) {
+      FModalResult = mrNone;
+      continue;
+    }
+    break;
+  }
+  Hide();
+  if (QWidget* W = WindowWidget(this)) W->setWindowModality(Qt::NonModal);
+  return FModalResult;
+}
+
+void TCustomForm::SetModalResult(TModalResult Value) {
+  FModalResult = Value;
+  if (Value != mrNone && FModalLoop) static_cast<QEventLoop*>(FModalLoop)->quit();
+}
+
+TWinControl* TCustomForm::ActiveControl() const { return FActiveControl; }
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+  if (Control != FActiveControl) {
+    if (FActiveControl) FActiveControl->RemoveFreeNotification(this);
+    FActiveControl = Control;
+    if (Control) Control->FreeNotification(this);
+  }
+  if (Control && !ComponentState().Contains(csLoading) && FVisible && HandleAllocated() &&
+      Control->CanFocus()) {
+    Control->HandleNeeded();
+    WindowWidget(Control)->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+  if (!Control) return;
+  if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  SetActiveControl(Control);
+}
+
+bool TCustomForm::Active() const {
+  QWidget* W = WindowWidget(this);
+  return W && W->isActiveWindow();
+}
+
+bool TCustomForm::DialogKey(unsigned short Key, TShiftState Shift) {
+  switch (Key) {
+    case VK_TAB:
+      if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return false;
+      SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (!(Shift == TShiftState{})) return false;
+      if (TWinControl* Next =
+              FindNextControl(FActiveControl, Key == VK_RIGHT || Key == VK_DOWN, true, false))
+        Next->SetFocus();
+      return true;
+    default: {
+      TMessage Message{CM_DIALOGKEY, Key, ShiftStateToKeyData(Shift), 0};
+      Dispatch(Message);
+      return Message.Result != 0;
+    }
+  }
+}
+
+bool TCustomForm::DialogChar(char Key, bool AltDown) {
+  TMessage Message{CM_DIALOGCHAR, static_cast<unsigned char>(Key), AltDown ? KeyDataAltFlag : 0, 0};
+  Dispatch(Message);
+  return Message.Result != 0;
+}
+
+void TCustomForm::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_CLOSE) {
+    Close();
+    return;
+  }
+  TWinControl::Dispatch(Message);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+void TCustomForm::InitLayout(const AnsiString& ClassName) {
+  RegisterVclClasses();
+  ReadComponentRes(FindLayout(ClassName), this);
+  DoCreate();
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  if (!FShowPending) return;
+  // Shown once the constructor that read the layout has finished.
+  HandleNeeded();
+  QWidget* W = WindowWidget(this);
+  TCustomForm* Self = this;
+  QTimer::singleShot(0, W, [Self, W] {
+    if (Self->FShowPending && WindowWidget(Self) == W) {
+      Self->FShowPending = false;
+      Self->FVisible = true;
+      Self->VisibleChanged();
+    }
+  });
+}
+
+void TCustomForm::WindowMoved(int ALeft, int ATop) {
+  FLeft = ALeft;
+  FTop = ATop;
+}
+
+void TCustomForm::WindowResized(int AClientWidth, int AClientHeight) {
+  int DX = 0;
+  int DY = 0;
+  FrameSize(DX, DY);
+  const int NewWidth = AClientWidth + DX;
+  const int NewHeight = AClientHeight + DY;
+  if (NewWidth == FWidth && NewHeight == FHeight) return;
+  FWidth = NewWidth;
+  FHeight = NewHeight;
+  Realign();
+  if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TCustomForm::WindowActivated(bool IsActive) {
+  if (IsActive)
+    OnActivate(this);
+  else
+    OnDeactivate(this);
+}
+
+namespace platform_detail {
+
+void TControlWidgetAccess::FormMoved(TCustomForm* Form, int ALeft, int ATop) {
+  if (QWidget* W = WindowWidget(Form); W && W->isVisible()) FormFrameKnown(Form);
+  else Form->WindowMoved(ALeft, ATop);
+}
+
+void TControlWidgetAccess::FormResized(TCustomForm* Form, int AClientWidth, int AClientHeight) {
+  QWidget* W = WindowWidget(Form);
+  if (!W || !W->isVisible()) return;
+  FormFrameKnown(Form);
+  Form->WindowResized(AClientWidth, AClientHeight);
+}
+
+void TControlWidgetAccess::FormActivated(TCustomForm* Form, bool Active) {
+  Form->WindowActivated(Active);
+}
+
+void TControlWidgetAccess::FormCloseRequested(TCustomForm* Form) { Form->CloseFromWindow(); }
+
+// The window system knows the frame of a shown window: Left, Top, Width and Height become the
+// frame's, the client size stays.
+void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
+  QWidget* W = WindowWidget(Form);
+  if (!W || !W->isVisible()) return;
+  const QRect Frame = W->frameGeometry();
+  const QRect Client = W->geometry();
+  Form->FFrameKnown = true;
+  Form->FFrameLeft = Client.x() - Frame.x();
+  Form->FFrameTop = Client.y() - Frame.y();
+  Form->FFrameRight = Frame.right() - Client.right();
+  Form->FFrameBottom = Frame.bottom() - Client.bottom();
+  Form->FLeft = Frame.x();
+  Form->FTop = Frame.y();
+  const int NewWidth = Client.width() + Form->FFrameLeft + Form->FFrameRight;
+  const int NewHeight = Client.height() + Form->FFrameTop + Form->FFrameBottom;
+  if (NewWidth != Form->FWidth || NewHeight != Form->FHeight) {
+    Form->FWidth = NewWidth;
+    Form->FHeight = NewHeight;
+    Form->Realign();
+  }
+}
+
+void RestartApplication() {
+  Application->FTerminated = false;
+  Application->FMainForm = nullptr;
+}
+
+void TControlWidgetAccess::NoteFocus(TCustomForm* Form, TWinControl* Control) {
+  if (Form->FActiveControl == Control) return;
+  if (Form->FActiveControl) Form->FActiveControl->RemoveFreeNotification(Form);
+  Form->FActiveControl = Control;
+  Control->FreeNotification(Form);
+}
+
+}  // namespace platform_detail
+
+// ---------------------------------------------------------------------------------------------
+// TForm
+
+const TClassInfo& TForm::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TForm>("TForm", &TCustomForm::StaticClass())
+          .Creatable()
+          .Publish({"Left", "Top", "Width", "Height", "ActiveControl", "BorderIcons", "BorderStyle",
+                    "Caption", "ClientHeight", "ClientWidth", "Color", "Cursor", "Enabled", "Font",
+                    "Hint", "KeyPreview", "OldCreateOrder", "ParentFont", "Position", "Scaled",
+                    "ShowHint", "Visible", "WindowState", "OnActivate", "OnClick", "OnClose",
+                    "OnCloseQuery", "OnCreate", "OnDblClick", "OnDeactivate", "OnDestroy",
+                    "OnHide", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                    "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp", "OnResize",
+                    "OnShow", "PixelsPerInch", "TextHeight"})
+          .Publish("Color", Default(clBtnFace))
+          .Publish("ParentFont", Default(false))
+          .Publish("Visible", Default(false))
+          .Build();
+  return Info;
+}
+
+TForm::TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+
+// ---------------------------------------------------------------------------------------------
+// TApplication
+
+const TClassInfo& TApplication::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TApplication>("TApplication", &TComponent::StaticClass()).Build();
+  return Info;
+}
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  if (!QCoreApplication::instance()) {
+    static int Argc = 1;
+    static char* Argv[] = {program_invocation_name, nullptr};
+    new TPlatformApplication(Argc, Argv);
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  platform_detail::InitSystemTables();
+  platform_detail::SetWindowMessageSink([](HWND Wnd, TMessage& Message) {
+    TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));
+    if (!Control) return false;
+    platform_detail::Guarded(Control, [&] { Control->Dispatch(Message); });
+    return true;
+  });
+  RegisterVclClasses();
+  ApplyProgramInfo();
+  if (FTitle.empty()) FTitle = ProgramName();
+  platform_detail::SetDefaultMessageCaption(FTitle);
+}
+
+void TApplication::SetProgramInfo(const AnsiString& Name, const AnsiString& Version,
+                                  const AnsiString& Organization,
+                                  const AnsiString& DesktopFileName) {
+  FProgramName = Name;
+  FProgramVersion = Version;
+  FOrganization = Organization;
+  FDesktopFileName = DesktopFileName;
+  ApplyProgramInfo();
+}
+
+void TApplication::ApplyProgramInfo() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  using platform_detail::ToQString;
+  if (!FProgramName.empty()) QCoreApplication::setApplicationName(ToQString(FProgramName));
+  if (!FProgramVersion.empty()) QCoreApplication::setApplicationVersion(ToQString(FProgramVersion));
+  if (!FOrganization.empty()) QCoreApplication::setOrganizationName(ToQString(FOrganization));
+  if (!FDesktopFileName.empty()) QGuiApplication::setDesktopFileName(ToQString(FDesktopFileName));
+}
+
+void TApplication::SetTitle(const AnsiString& Value) {
+  FTitle = Value;
+  platform_detail::SetDefaultMessageCaption(FTitle);
+}
+
+void TApplication::Run() {
+  if (!FMainForm) return;
+  FRunning = true;
+  struct TEndRun {
+    TApplication* App;
+    ~TEndRun() {
+      App->FRunning = false;
+      App->FRunLoop = nullptr;
+    }
+  } End{this};
+  if (FShowMainForm) FMainForm->Show();
+  QEventLoop Loop;
+  FRunLoop = &Loop;
+  while (!FTerminated) Loop.exec();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  for (TCustomForm* Form : std::vector<TCustomForm*>(GModalForms))
+    if (Form->ModalResult() == mrNone) Form->SetModalResult(mrCancel);
+  if (FRunLoop) static_cast<QEventLoop*>(FRunLoop)->quit();
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::HandleMessage() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr Current = std::current_exception();
+  if (!Current) return;
+  try {
+    std::rethrow_exception(Current);
+  } catch (const std::exception& E) {
+    if (OnException)
+      OnException(Sender, E);
+    else
+      ShowException(E);
+  } catch (...) {
+    const Exception E("An unknown error occurred");
+    if (OnException)
+      OnException(Sender, E);
+    else
+      ShowException(E);
+  }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  ::MessageBox(nullptr, E.what(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const char* Text, const char* Caption, unsigned Flags) {
+  HWND Owner = nullptr;
+  if (FMainForm && FMainForm->HandleAllocated()) Owner = FMainForm->Handle();
+  return ::MessageBox(Owner, Text, Caption ? Caption : FTitle.c_str(), Flags);
+}
+
+AnsiString TApplication::ExeName() const {
+  char Path[PATH_MAX];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  if (Length <= 0) return ProgramName();
+  return AnsiString(Path, static_cast<size_t>(Length));
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TScreen
+
+const TClassInfo& TScreen::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TScreen>("TScreen", &TComponent::StaticClass()).Build();
+  return Info;
+}
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+
+TScreen::~TScreen() { delete FFonts; }
+
+void TScreen::SetCursor(TCursor Value) {
+  FCursor = Value;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  if (Value != crDefault) QGuiApplication::setOverrideCursor(QCursor(platform_detail::CursorShape(Value)));
+}
+
+TStrings* TScreen::Fonts() {
+  if (!FFonts) {
+    FFonts = new TStringList;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      for (const QString& Family : QFontDatabase::families())
+        FFonts->Add(platform_detail::FromQString(Family));
+    }
+    FFonts->Sort();
+  }
+  return FFonts;
+}
+
+int TScreen::Width() const {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  QScreen* S = QGuiApplication::primaryScreen();
+  return S ? S->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  QScreen* S = QGuiApplication::primaryScreen();
+  return S ? S->geometry().height() : 0;
+}
+
+TCustomForm* TScreen::ActiveForm() const {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  return dynamic_cast<TCustomForm*>(platform_detail::ControlOfWidget(QApplication::activeWindow()));
+}
+
+TWinControl* TScreen::ActiveControl() const {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  return platform_detail::ControlOfWidget(QApplication::focusWidget());
+}

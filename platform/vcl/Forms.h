@@ -1,0 +1,306 @@
+#pragma once
+// Forms, the application object and the screen.
+//
+// A form is a top-level window. A program's form class derives from TForm and reads its stored
+// layout in its constructor:
+//
+//   TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
+//     InitLayout("TMainForm1");
+//     SetCaption(ProgramTitle);
+//   }
+//
+// The program creates its forms through the application object, the first becoming the main
+// form, and runs the message loop until the main form closes:
+//
+//   Application->Initialize();
+//   Application->CreateForm(MainForm1);
+//   Application->Run();
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/System.h"
+#include "platform/vcl/Controls.h"
+
+class TCustomForm;
+class TButtonControl;
+
+namespace platform_detail {
+void RestartApplication();
+}
+
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter,
+};
+
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// ---------------------------------------------------------------------------------------------
+// TCustomForm / TForm
+
+class TCustomForm : public TWinControl {
+ public:
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // Left, Top, Width and Height are the outer frame of the window; the client size excludes
+  // the frame and the caption.
+  TRect ClientRect() const override;
+  void SetClientSize(int AWidth, int AHeight);
+
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  TBorderIcons BorderIcons() const { return FBorderIcons; }
+  void SetBorderIcons(TBorderIcons Value);
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  int TextHeight() const { return FTextHeight; }
+  void SetTextHeight(int Value) { FTextHeight = Value; }
+  bool Scaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+
+  void SetVisible(bool Value) override;
+  bool Showing() const override;
+  void Show();
+  void Hide();
+  // Asks the form to close: OnCloseQuery may refuse, OnClose chooses what happens. Closing
+  // the main form ends the application's Run; another form is hidden.
+  void Close();
+  bool CloseQuery();
+  // Shows the form modally and runs a nested message loop until ModalResult is set (by
+  // code, by a button's ModalResult or, with mrCancel, by closing the window).
+  int ShowModal();
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value);
+  bool Modal() const { return FModalLoop != nullptr; }
+
+  // The control that gets the focus when the form is shown (and that has it while shown).
+  TWinControl* ActiveControl() const;
+  void SetActiveControl(TWinControl* Control);
+  void FocusControl(TWinControl* Control);
+  bool Active() const;
+
+  // Handles a dialog key (Tab, Enter, Esc, arrows) that the focused control does not take.
+  // Before a key reaches the focused control, the control is asked WM_GETDLGCODE: without
+  // DLGC_WANTTAB, DLGC_WANTARROWS or DLGC_WANTALLKEYS (Enter, Esc) the form handles those
+  // keys; without DLGC_WANTCHARS a typed letter is tried as an access key first.
+  bool DialogKey(unsigned short Key, TShiftState Shift);
+  // Handles an access key; true when some control took it.
+  bool DialogChar(char Key, bool AltDown);
+
+  void Dispatch(TMessage& Message) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+ protected:
+  // Reads the stored layout registered for ClassName into this form (for the constructor of a
+  // derived form), then raises OnCreate; a layout that sets Visible shows the form once the
+  // constructor has finished.
+  void InitLayout(const AnsiString& ClassName);
+
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  void InitializeWindow() override;
+  void DestroyWnd() override;
+  void BoundsChanged() override;
+  void VisibleChanged() override;
+  void TextChanged() override;
+  void Loaded() override;
+
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& Action);
+  virtual void DoCreate();
+
+ private:
+  friend class platform_detail::TControlWidgetAccess;
+  friend class TApplication;
+
+  void ShowWindow();
+  void HideWindow();
+  void ApplyWindowFlags();
+  void PlaceOnFirstShow();
+  void FrameSize(int& DX, int& DY) const;
+  void FrameOffset(int& DX, int& DY) const;
+  void WindowMoved(int ALeft, int ATop);
+  void WindowResized(int AClientWidth, int AClientHeight);
+  void WindowActivated(bool Active);
+  void CloseFromWindow();
+
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+  TPosition FPosition = poDesigned;
+  TWindowState FWindowState = wsNormal;
+  bool FKeyPreview = false;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+  bool FScaled = true;
+  bool FOldCreateOrder = false;
+  TModalResult FModalResult = mrNone;
+  void* FModalLoop = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  bool FPlaced = false;
+  bool FShowPending = false;
+  // The frame as the window system reported it once shown; an estimate before.
+  bool FFrameKnown = false;
+  int FFrameLeft = 0;
+  int FFrameTop = 0;
+  int FFrameRight = 0;
+  int FFrameBottom = 0;
+};
+
+class TForm : public TCustomForm {
+ public:
+  explicit TForm(TComponent* AOwner);
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// TApplication
+
+using TExceptionEvent = TEvent<TObject*, const std::exception&>;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // Sets up the window system (once) and the platform's system tables.
+  void Initialize();
+
+  // Creates a form owned by the application; the first form created becomes MainForm.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    T* Instance = new T(this);
+    Reference = Instance;
+    if (FMainForm == nullptr) FMainForm = Instance;
+  }
+
+  TCustomForm* MainForm() const { return FMainForm; }
+  // Shows the main form and runs the message loop until the main form closes or Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Handles the messages that are waiting, then returns.
+  void ProcessMessages();
+  // Waits for at least one message and handles what has arrived.
+  void HandleMessage();
+
+  // The application's error display. HandleException is called in a catch block: it gives
+  // the current exception to OnException when assigned, else to ShowException.
+  void HandleException(TObject* Sender);
+  void ShowException(const std::exception& E);
+
+  int MessageBox(const char* Text, const char* Caption, unsigned Flags);
+
+  const AnsiString& Title() const { return FTitle; }
+  void SetTitle(const AnsiString& Value);
+  bool ShowMainForm() const { return FShowMainForm; }
+  void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+  AnsiString ExeName() const;
+  // The program's name, version, maker and desktop entry as the window system shows them;
+  // may be set before or after Initialize.
+  void SetProgramInfo(const AnsiString& Name, const AnsiString& Version,
+                      const AnsiString& Organization, const AnsiString& DesktopFileName);
+
+  TExceptionEvent OnException;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  friend class TCustomForm;
+
+  TCustomForm* FMainForm = nullptr;
+  AnsiString FTitle;
+  bool FTerminated = false;
+  bool FRunning = false;
+  bool FShowMainForm = true;
+  void* FRunLoop = nullptr;
+  AnsiString FProgramName;
+  AnsiString FProgramVersion;
+  AnsiString FOrganization;
+  AnsiString FDesktopFileName;
+  void ApplyProgramInfo();
+  friend void platform_detail::RestartApplication();
+};
+
+extern TApplication* Application;
+
+// ---------------------------------------------------------------------------------------------
+// TScreen
+
+class TScreen : public TComponent {
+ public:
+  explicit TScreen(TComponent* AOwner);
+  ~TScreen() override;
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  // The cursor shown over every window of the program while it is not crDefault.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+
+  // The font families of the window system, sorted.
+  TStrings* Fonts();
+
+  int Width() const;
+  int Height() const;
+  int PixelsPerInch() const { return 96; }
+
+  TCustomForm* ActiveForm() const;
+  TWinControl* ActiveControl() const;
+  int FormCount() const { return static_cast<int>(FForms.size()); }
+  TCustomForm* Forms(int Index) const { return FForms.at(static_cast<size_t>(Index)); }
+
+ private:
+  friend class TCustomForm;
+
+  TCursor FCursor = crDefault;
+  TStringList* FFonts = nullptr;
+  std::vector<TCustomForm*> FForms;
+};
+
+extern TScreen* Screen;

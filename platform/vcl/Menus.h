@@ -1,0 +1,20 @@
+#pragma once
+// Menus. A pop-up menu is a component that controls refer to (PopupMenu) and that layouts
+// store; it holds no items yet.
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/System.h"
+
+class TPopupMenu : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent* AOwner);
+
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  bool AutoPopup() const { return FAutoPopup; }
+  void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+
+ private:
+  bool FAutoPopup = true;
+};

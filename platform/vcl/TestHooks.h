@@ -1,0 +1,34 @@
+#pragma once
+// Hooks for tests of windowed behaviour: input delivered the way the window system delivers
+// it, and a window painted into a bitmap. They need no window-system header, so that tests
+// drive controls through the platform's own types.
+
+#include "platform/classes/Classes.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
+
+namespace platform_detail {
+
+enum class TMouseAction { Move, Press, Release, DoubleClick, Leave };
+
+// A mouse event at (X, Y) in Control's client coordinates. It goes to the window under that
+// point or, while a button is held, to the window that holds the pointer, as on screen
+// (Leave: the pointer left the window under that point). The control's form must be shown.
+void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButton Button = mbLeft,
+               TShiftState Shift = {});
+
+// A key press and release, delivered to the window that has the keyboard focus (or to the
+// active form). Char is the character that the key types, 0 for none.
+void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
+
+// Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
+// takes the window's size; pixels that the paint leaves alone have the colour Background.
+void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlack);
+
+// Handles the pending window-system events, including deferred deletions.
+void ProcessEvents();
+
+// Lets the application run again after a test ended its Run: no main form, not terminated.
+void RestartApplication();
+
+}  // namespace platform_detail

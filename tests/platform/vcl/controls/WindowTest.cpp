@@ -1,0 +1,257 @@
+// Controls with their windows: painting through the erase and paint messages, focus, timer
+// and mouse messages, re-created windows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProbeControls.h"
+#include "platform/classes/Streaming.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
+
+namespace {
+
+using platform_detail::ProcessEvents;
+using platform_detail::SendMouse;
+using platform_detail::TMouseAction;
+
+TEST(Window, EraseMessageComesBeforeEachPaintAndAnAnswerSuppressesTheErase) {
+  for (bool Answer : {false, true}) {
+    SCOPED_TRACE(Answer ? "answered" : "default");
+    TShownForm Form;
+    auto* Probe = new TProbe(&Form);
+    Probe->SetParent(&Form);
+    Probe->SetColor(clRed);
+    Probe->AnswerErase = Answer;
+    Form.Show();
+    ProcessEvents();
+    Probe->Messages.clear();
+
+    TBitmap Image;
+    platform_detail::GrabControl(Probe, &Image, clBlack);
+    ASSERT_EQ(Image.Width(), 40);
+    EXPECT_EQ(Image.Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_EQ(Image.Canvas()->Pixels(20, 20), Answer ? clBlack : clRed);
+
+    std::vector<unsigned> Painting;
+    for (unsigned M : Probe->Messages)
+      if (M == WM_ERASEBKGND || M == WM_PAINT) Painting.push_back(M);
+    EXPECT_EQ(Painting, (std::vector<unsigned>{WM_ERASEBKGND, WM_PAINT}));
+  }
+}
+
+TEST(Window, FocusMessagesReachDispatchAndRaiseEnterAndExit) {
+  TShownForm Form;
+  auto* A = new TProbe(&Form);
+  auto* B = new TProbe(&Form);
+  A->SetParent(&Form);
+  B->SetParent(&Form);
+  B->SetLeft(50);
+  std::vector<std::string> Events;
+  A->OnExit = [&](TObject*) { Events.push_back("A exit"); };
+  B->OnEnter = [&](TObject*) { Events.push_back("B enter"); };
+  Form.Show();
+  A->SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(A->Focused());
+  A->Messages.clear();
+
+  B->SetFocus();
+  ProcessEvents();
+  EXPECT_TRUE(B->Focused());
+  EXPECT_EQ(A->Count(WM_KILLFOCUS), 1);
+  EXPECT_EQ(B->Count(WM_SETFOCUS), 1);
+  EXPECT_EQ(Events, (std::vector<std::string>{"A exit", "B enter"}));
+  EXPECT_EQ(Form.ActiveControl(), B);
+}
+
+TEST(Window, WindowTimerTicksReachDispatch) {
+  TShownForm Form;
+  auto* Probe = new TProbe(&Form);
+  Probe->SetParent(&Form);
+  ASSERT_EQ(SetTimer(Probe->Handle(), 7, 1, nullptr), 7u);
+  while (Probe->TimerIds.size() < 3) Application->HandleMessage();
+  EXPECT_TRUE(KillTimer(Probe->Handle(), 7));
+  EXPECT_EQ(Probe->TimerIds, (std::vector<std::intptr_t>{7, 7, 7}));
+}
+
+TEST(Window, RecreatedWindowKeepsTheControlsState) {
+  TShownForm Form;
+  auto* Panel = new TPanel(&Form);
+  Panel->SetParent(&Form);
+  Panel->SetBounds(10, 20, 120, 60);
+  Panel->SetColor(clYellow);
+  Panel->SetBevelOuter(bvNone);
+  Panel->SetCaption("");
+  auto* Probe = new TProbe(&Form);
+  Probe->SetParent(Panel);
+  Probe->SetBounds(50, 10, 40, 30);
+  Form.Show();
+  Probe->SetFocus();
+  ProcessEvents();
+  ASSERT_TRUE(Probe->Focused());
+
+  Panel->RecreateWnd();
+  ProcessEvents();
+  EXPECT_TRUE(Panel->HandleAllocated());
+  EXPECT_TRUE(Probe->HandleAllocated());
+  EXPECT_EQ(Panel->BoundsRect(), Bounds(10, 20, 120, 60));
+  EXPECT_EQ(Probe->Parent(), Panel);
+  EXPECT_TRUE(Probe->Focused());
+
+  TBitmap Image;
+  platform_detail::GrabControl(Panel, &Image);
+  EXPECT_EQ(Image.Width(), 120);
+  EXPECT_EQ(Image.Canvas()->Pixels(5, 5), clYellow);
+  EXPECT_EQ(Image.Canvas()->Pixels(51, 11), clBlue);  // the child's window came back too
+}
+
+template <class T>
+class MouseCrossing : public testing::Test {};
+using MouseControls = testing::Types<TMouseLog<TGraphicControl>, TMouseLog<TCustomControl>>;
+TYPED_TEST_SUITE(MouseCrossing, MouseControls);
+
+TYPED_TEST(MouseCrossing, EnterAndLeaveReachTheControlAlsoWhileAButtonIsHeld) {
+  TShownForm Form;
+  auto* Control = new TypeParam(&Form);
+  Control->SetParent(&Form);
+  Control->SetBounds(20, 20, 40, 30);
+  Form.Show();
+  ProcessEvents();
+
+  SendMouse(Control, TMouseAction::Move, 10, 10);
+  SendMouse(Control, TMouseAction::Press, 10, 10);
+  SendMouse(Control, TMouseAction::Move, 50, 10);  // off the right edge, button held
+  SendMouse(Control, TMouseAction::Move, 60, 40);
+  SendMouse(Control, TMouseAction::Move, 5, 5);  // back over it
+  SendMouse(Control, TMouseAction::Release, 5, 5);
+  SendMouse(Control, TMouseAction::Move, 45, 5);
+  EXPECT_EQ(Control->Log,
+            (std::vector<std::string>{"enter", "move 10,10", "down 10,10", "leave", "move 50,10",
+                                      "move 60,40", "enter", "move 5,5", "up 5,5", "click",
+                                      "leave"}));
+
+  // Released away from the control: no click, and no crossing while the pointer is away.
+  Control->Log.clear();
+  SendMouse(Control, TMouseAction::Move, 10, 10);
+  SendMouse(Control, TMouseAction::Press, 10, 10, mbRight);
+  SendMouse(Control, TMouseAction::Move, 70, 10, mbRight);
+  SendMouse(Control, TMouseAction::Release, 70, 10, mbRight);
+  SendMouse(Control, TMouseAction::Move, 75, 10);
+  EXPECT_EQ(Control->Log, (std::vector<std::string>{"enter", "move 10,10", "down 10,10", "leave",
+                                                    "move 70,10", "up 70,10"}));
+}
+
+TEST(Window, DisabledGraphicControlLeavesTheMouseToItsParent) {
+  TShownForm Form;
+  auto* Label = new TMouseLog<TGraphicControl>(&Form);
+  Label->SetParent(&Form);
+  Label->SetBounds(20, 20, 40, 30);
+  Label->SetEnabled(false);
+  int FormDowns = 0;
+  Form.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++FormDowns; };
+  Form.Show();
+  ProcessEvents();
+  SendMouse(Label, TMouseAction::Press, 5, 5);
+  SendMouse(Label, TMouseAction::Release, 5, 5);
+  EXPECT_TRUE(Label->Log.empty());
+  EXPECT_EQ(FormDowns, 1);
+}
+
+TEST(Window, FormCentredOnTheScreenWhenFirstShown) {
+  TShownForm Form;
+  Form.SetPosition(poScreenCenter);
+  Form.SetClientSize(200, 100);
+  Form.Show();
+  ProcessEvents();
+  EXPECT_EQ(Form.ClientWidth(), 200);
+  EXPECT_EQ(Form.ClientHeight(), 100);
+  EXPECT_EQ(Form.Left(), (Screen->Width() - Form.Width()) / 2);
+  EXPECT_EQ(Form.Top(), (Screen->Height() - Form.Height()) / 2);
+
+  Form.Hide();
+  Form.SetLeft(10);
+  Form.Show();
+  ProcessEvents();
+  EXPECT_EQ(Form.Left(), 10);
+}
+
+// A form that reads its stored layout in its constructor, as a program's forms do.
+class TVisibleForm : public TForm {
+ public:
+  explicit TVisibleForm(TComponent* Owner, int* ShowCount) : TForm(Owner) {
+    OnShow = [ShowCount](TObject*) { ++*ShowCount; };
+    InitLayout("TVisibleForm");
+    SetLeft(-1000);  // before the window first appears
+  }
+  static const TClassInfo& StaticClass() {
+    static const TClassInfo Info =
+        TClassBuilder<TVisibleForm>("TVisibleForm", &TForm::StaticClass()).Build();
+    return Info;
+  }
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+};
+
+TEST(Window, LayoutThatSetsVisibleShowsTheFormOnceConstructed) {
+  RegisterLayout("TVisibleForm",
+                 "object VisibleForm: TVisibleForm\n  Left = 17\n  Visible = True\nend\n");
+  int Shown = 0;
+  TVisibleForm Form(nullptr, &Shown);
+  EXPECT_EQ(Form.Name(), "VisibleForm");
+  EXPECT_TRUE(Form.Visible());
+  EXPECT_EQ(Shown, 0);
+  ProcessEvents();
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(Form.Left(), -1000);
+}
+
+TEST(Window, ActiveControlHasTheFocusWhenTheFormIsShown) {
+  TShownForm Form;
+  auto* First = new TProbe(&Form);
+  auto* Second = new TProbe(&Form);
+  First->SetParent(&Form);
+  Second->SetParent(&Form);
+  Form.SetActiveControl(Second);
+  Form.Show();
+  ProcessEvents();
+  EXPECT_TRUE(Second->Focused());
+  EXPECT_EQ(Second->Count(WM_SETFOCUS), 1);
+  EXPECT_EQ(First->Count(WM_SETFOCUS), 0);
+}
+
+TEST(Window, RunShowsTheMainFormAndReturnsWhenItCloses) {
+  TForm* Main = nullptr;
+  Application->CreateForm(Main);
+  EXPECT_EQ(Application->MainForm(), Main);
+  auto* Timer = new TTimer(Main);
+  Timer->SetInterval(1);
+  bool WasShown = false;
+  Timer->OnTimer = [&](TObject*) {
+    WasShown = Main->Visible();
+    Main->Close();
+  };
+  Application->Run();
+  EXPECT_TRUE(WasShown);
+  EXPECT_TRUE(Application->Terminated());
+  delete Main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  platform_detail::RestartApplication();
+}
+
+TEST(ScreenFonts, ListTheWindowSystemsFamiliesSorted) {
+  TStrings* Fonts = Screen->Fonts();
+  ASSERT_GT(Fonts->Count(), 0);
+  for (int I = 1; I < Fonts->Count(); ++I)
+    EXPECT_LE(AnsiCompareText(Fonts->Strings(I - 1), Fonts->Strings(I)), 0) << I;
+}
+
+}  // namespace
