@@ -1,0 +1,71 @@
+#include "controls/HyperLbl.h"
+
+#include "platform/vcl/WinApi.h"
+
+const TClassInfo& THyperLabel::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<THyperLabel>("THyperLabel", &TLabel::StaticClass())
+          .Creatable()
+          .Property("HyperColour", &THyperLabel::HyperColour, &THyperLabel::SetHyperColour)
+          .Property("PressedColour", &THyperLabel::PressedColour, &THyperLabel::SetPressedColour)
+          .Property("URL", &THyperLabel::URL, &THyperLabel::SetURL)
+          .Build();
+  return Info;
+}
+
+namespace {
+// Layouts that place the label find its class without the designer's Register.
+[[maybe_unused]] const bool ClassRegistered = (RegisterClass(THyperLabel::StaticClass()), true);
+}  // namespace
+
+THyperLabel::THyperLabel(TComponent* AOwner) : TLabel(AOwner) {
+  FHyperColour = clBlue;
+  Font()->SetColor(clNavy);
+  FURL.clear();
+  Font()->SetStyle({fsUnderline});
+  FPressedColour = clRed;
+  SetCursor(crHandPoint);
+}
+
+void THyperLabel::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER:
+      CMMouseEnter(Message);
+      break;
+    case CM_MOUSELEAVE:
+      CMMouseLeave(Message);
+      break;
+    default:
+      TLabel::Dispatch(Message);
+      break;
+  }
+}
+
+void THyperLabel::CMMouseEnter(TCMMouseEnter&) {
+  FSavedColour = Font()->Color();
+  Font()->SetColor(FPressed ? FPressedColour : FHyperColour);
+  FMouseInside = true;
+}
+
+void THyperLabel::CMMouseLeave(TCMMouseEnter&) {
+  Font()->SetColor(FSavedColour);
+  FMouseInside = false;
+}
+
+void THyperLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Font()->SetColor(FPressedColour);
+  FPressed = true;
+  TLabel::MouseDown(Button, Shift, X, Y);
+}
+
+void THyperLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Font()->SetColor(FMouseInside ? FHyperColour : FSavedColour);
+  FPressed = false;
+  if (FMouseInside && !FURL.empty())
+    ShellExecute(nullptr, "Open", FURL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  TLabel::MouseUp(Button, Shift, X, Y);
+}
+
+namespace Hyperlbl {
+void Register() { RegisterComponents("Additional", {&THyperLabel::StaticClass()}); }
+}  // namespace Hyperlbl

@@ -1,0 +1,60 @@
+// THyperLabel: a label that behaves as a web link. It is drawn underlined in
+// its normal link colour (clNavy unless the owner sets the font colour),
+// shows the hand cursor, turns HyperColour while the mouse is over it and
+// PressedColour while a mouse button is held on it, and asks the desktop to
+// open URL when a button is released over it.
+//
+//   auto* Link = new THyperLabel(Form);
+//   Link->SetParent(Panel);
+//   Link->SetCaption("Our web site");
+//   Link->SetURL("https://example.org/");
+//
+// Any mouse button opens the address. Releasing the button after the mouse
+// has left the label opens nothing. Whether the desktop could open the
+// address is not reported.
+#pragma once
+
+#include "platform/classes/Classes.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/win/Windows.h"
+
+// What the mouse-enter and mouse-leave handlers receive.
+using TCMMouseEnter = TMessage;
+
+class THyperLabel : public TLabel {
+ public:
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  explicit THyperLabel(TComponent* AOwner);
+
+  TColor HyperColour() const { return FHyperColour; }
+  void SetHyperColour(TColor Value) { FHyperColour = Value; }
+  TColor PressedColour() const { return FPressedColour; }
+  void SetPressedColour(TColor Value) { FPressedColour = Value; }
+  const AnsiString& URL() const { return FURL; }
+  void SetURL(const AnsiString& Value) { FURL = Value; }
+
+  void Dispatch(TMessage& Message) override;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+  void CMMouseEnter(TCMMouseEnter& Message);
+  void CMMouseLeave(TCMMouseEnter& Message);
+
+ private:
+  // The font colour when the mouse last entered, given back when it leaves.
+  TColor FSavedColour = clBlack;
+  TColor FHyperColour = clBlack;
+  TColor FPressedColour = clBlack;
+  AnsiString FURL;
+  bool FPressed = false;
+  bool FMouseInside = false;
+};
+
+namespace Hyperlbl {
+// Puts THyperLabel on the designer's palette page "Additional".
+void Register();
+}  // namespace Hyperlbl

@@ -1,0 +1,17 @@
+// gleaner-gallery: every control of the library in one window, to see and try.
+#include <exception>
+
+#include "gallery/GalleryForm.h"
+#include "platform/vcl/Forms.h"
+
+int main() {
+  try {
+    Application->Initialize();
+    Application->SetTitle("Gleaner control gallery");
+    Application->CreateForm(gallery::GalleryForm);
+    Application->Run();
+  } catch (const std::exception& E) {
+    Application->ShowException(E);
+  }
+  return 0;
+}

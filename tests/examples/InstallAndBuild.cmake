@@ -1,0 +1,31 @@
+# cmake -P script: install the package's component into WORK_DIR/prefix, then
+# configure and build the example project against that prefix alone.
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+set(config_args)
+if(CONFIG)
+  set(config_args --config ${CONFIG})
+endif()
+
+run(${CMAKE_COMMAND} --install ${GLEANER_BUILD_DIR} --prefix ${prefix}
+    --component Gleaner_Development ${config_args})
+
+file(GLOB_RECURSE bridge_headers ${prefix}/include/*Qt.h)
+if(bridge_headers)
+  message(FATAL_ERROR "platform-internal headers were installed: ${bridge_headers}")
+endif()
+
+run(${CMAKE_COMMAND} -S ${EXAMPLE_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build ${config_args})
