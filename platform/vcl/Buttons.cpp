@@ -1,0 +1,298 @@
+#include "platform/vcl/Buttons.h"
+
+#include <algorithm>
+
+#include "platform/vcl/WinApi.h"
+
+const TClassInfo& TSpeedButton::StaticClass() {
+  static const TClassInfo Info = [] {
+    RegisterEnum<TButtonLayout>({"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+    return TClassBuilder<TSpeedButton>("TSpeedButton", &TGraphicControl::StaticClass())
+        .Creatable()
+        .Publish({"Left", "Top", "Width", "Height"})
+        .Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp,
+                  Default(false))
+        .Publish({"Anchors"})
+        .Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex, Default(0))
+        .Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown, Default(false))
+        .Publish({"Caption", "Enabled"})
+        .Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat, Default(false))
+        .Publish({"Font"})
+        .Property("Glyph", &TSpeedButton::Glyph, &TSpeedButton::SetGlyph)
+        .Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout, Default(blGlyphLeft))
+        .Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin, Default(-1))
+        .Property("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs, Default(1))
+        .Publish({"ParentFont", "ParentShowHint", "Hint", "ShowHint"})
+        .Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing, Default(4))
+        .Property("Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent,
+                  Default(true))
+        .Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"})
+        .Build();
+  }();
+  return Info;
+}
+
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TGraphicControl(AOwner), FGlyph(std::make_unique<TBitmap>()) {
+  // The button raises its click itself, once Down has followed the click.
+  FControlStyle = {csCaptureMouse, csDoubleClicks};
+  SetBounds(0, 0, 23, 22);
+  FGlyph->SetTransparent(true);
+  FGlyph->OnChange = TNotifyEvent([this](TObject* Sender) { GlyphChanged(Sender); });
+}
+
+TSpeedButton::~TSpeedButton() = default;
+
+template <class F>
+void TSpeedButton::ForEachInGroup(F Fn) {
+  if (FGroupIndex == 0 || !Parent()) return;
+  for (int I = 0; I < Parent()->ControlCount(); ++I) {
+    auto* Other = dynamic_cast<TSpeedButton*>(Parent()->Controls(I));
+    if (Other && Other != this && Other->FGroupIndex == FGroupIndex) Fn(*Other);
+  }
+}
+
+void TSpeedButton::SetAllowAllUp(bool Value) {
+  if (Value == FAllowAllUp) return;
+  FAllowAllUp = Value;
+  ForEachInGroup([Value](TSpeedButton& B) { B.FAllowAllUp = Value; });
+}
+
+void TSpeedButton::SetGroupIndex(int Value) {
+  if (Value == FGroupIndex) return;
+  FGroupIndex = Value;
+  if (Value == 0 && FDown) {
+    FDown = false;
+    Invalidate();
+  }
+}
+
+void TSpeedButton::SetDown(bool Value) {
+  if (FGroupIndex == 0) Value = false;
+  if (Value == FDown) return;
+  if (FDown && !FAllowAllUp) return;
+  FDown = Value;
+  if (Value) PopUpGroup();
+  Invalidate();
+}
+
+void TSpeedButton::PopUpGroup() {
+  ForEachInGroup([](TSpeedButton& B) {
+    if (!B.FDown) return;
+    B.FDown = false;
+    B.Invalidate();
+  });
+}
+
+void TSpeedButton::SetFlat(bool Value) {
+  if (Value == FFlat) return;
+  FFlat = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetGlyph(TBitmap* Value) {
+  if (Value) {
+    FGlyph->Assign(Value);
+  } else {
+    FGlyph->SetSize(0, 0);
+  }
+  FGlyph->SetTransparent(true);
+}
+
+void TSpeedButton::GlyphChanged(TObject*) {
+  // A picture of several square images is taken as that many glyphs.
+  const int W = FGlyph->Width();
+  const int H = FGlyph->Height();
+  if (H > 0 && W > H && W % H == 0) FNumGlyphs = std::min(W / H, 4);
+  Invalidate();
+}
+
+void TSpeedButton::SetNumGlyphs(TNumGlyphs Value) {
+  Value = std::clamp(Value, 1, 4);
+  if (Value == FNumGlyphs) return;
+  FNumGlyphs = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetLayout(TButtonLayout Value) {
+  if (Value == FLayout) return;
+  FLayout = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetMargin(int Value) {
+  if (Value < -1) Value = -1;
+  if (Value == FMargin) return;
+  FMargin = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetSpacing(int Value) {
+  if (Value == FSpacing) return;
+  FSpacing = Value;
+  Invalidate();
+}
+
+void TSpeedButton::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  Invalidate();
+}
+
+void TSpeedButton::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+      const bool Inside = Message.Msg == CM_MOUSEENTER;
+      if (Inside != FMouseInControl) {
+        FMouseInControl = Inside;
+        if (FFlat && IsEnabled()) Invalidate();
+      }
+      break;
+    }
+    case CM_ENABLEDCHANGED:
+      if (!Enabled()) {
+        FHeld = false;
+        FMouseInControl = false;
+      }
+      break;
+    default:
+      break;
+  }
+  TGraphicControl::Dispatch(Message);
+}
+
+void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft || !IsEnabled()) return;
+  FHeld = true;
+  FHeldInside = true;
+  Invalidate();
+}
+
+void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  if (!FHeld) return;
+  const bool Inside = PtInRect(ClientRect(), Point(X, Y));
+  if (Inside == FHeldInside) return;
+  FHeldInside = Inside;
+  Invalidate();
+}
+
+void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft || !FHeld) return;
+  FHeld = false;
+  const bool Clicked = PtInRect(ClientRect(), Point(X, Y));
+  if (Clicked && FGroupIndex != 0) {
+    if (!FDown)
+      SetDown(true);
+    else if (FAllowAllUp)
+      SetDown(false);
+  }
+  Invalidate();
+  if (Clicked) Click();
+}
+
+void TSpeedButton::Paint() {
+  TCanvas* C = Canvas();
+  const TRect Face = ClientRect();
+  const bool Enabled = IsEnabled();
+  const bool Sunken = Pressed();
+  HDC DC = C->Handle();
+
+  if (!FFlat) {
+    TRect R = Face;
+    DrawFrameControl(DC, R, DFC_BUTTON, DFCS_BUTTONPUSH | (Sunken ? DFCS_PUSHED : 0u));
+  } else if (!FTransparent) {
+    C->Brush()->SetColor(Color());
+    C->Brush()->SetStyle(bsSolid);
+    C->FillRect(Face);
+  }
+  if (FDown && !(FHeld && FHeldInside)) {
+    // A button that stays down shows a checkered face, as the classic look has it.
+    TRect Inner = Face;
+    InflateRect(Inner, -1, -1);
+    for (int Y = Inner.Top; Y < Inner.Bottom; ++Y)
+      for (int X = Inner.Left; X < Inner.Right; ++X)
+        C->SetPixel(X, Y, ((X + Y) & 1) ? clBtnFace : clBtnHighlight);
+  }
+  if (FFlat) {
+    TRect R = Face;
+    if (Sunken)
+      DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
+    else if (FMouseInControl && Enabled)
+      DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
+  }
+
+  // The glyph and the caption, laid out together.
+  const int GW = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
+  const int GH = FGlyph->Empty() ? 0 : FGlyph->Height();
+  const AnsiString Text = Caption();
+  C->SetFont(Font());
+  const TSize TextSize = Text.empty() ? TSize{0, 0} : C->TextExtent(StripHotkey(Text));
+  const bool Across = FLayout == blGlyphLeft || FLayout == blGlyphRight;
+  const int Gap = (GW > 0 && !Text.empty()) ? FSpacing : 0;
+  const int Total = Across ? GW + Gap + TextSize.cx : GH + Gap + TextSize.cy;
+  const int Room = Across ? Face.Width() : Face.Height();
+  const int Lead = FMargin < 0 ? (Room - Total) / 2 : FMargin;
+  int GX = 0, GY = 0, TX = 0, TY = 0;
+  if (Across) {
+    GY = (Face.Height() - GH) / 2;
+    TY = (Face.Height() - TextSize.cy) / 2;
+    if (FLayout == blGlyphLeft) {
+      GX = Lead;
+      TX = Lead + GW + Gap;
+    } else {
+      GX = Room - Lead - GW;
+      TX = GX - Gap - TextSize.cx;
+    }
+  } else {
+    GX = (Face.Width() - GW) / 2;
+    TX = (Face.Width() - TextSize.cx) / 2;
+    if (FLayout == blGlyphTop) {
+      GY = Lead;
+      TY = Lead + GH + Gap;
+    } else {
+      GY = Room - Lead - GH;
+      TY = GY - Gap - TextSize.cy;
+    }
+  }
+  if (Sunken) {
+    ++GX, ++GY, ++TX, ++TY;
+  }
+
+  if (GW > 0) {
+    int Index = 0;
+    if (!Enabled && FNumGlyphs > 1) Index = 1;
+    else if (FHeld && FHeldInside && FNumGlyphs > 2) Index = 2;
+    else if (FDown && FNumGlyphs > 3) Index = 3;
+    if (FNumGlyphs == 1 && !Enabled) {
+      TImageList Greyed(nullptr);
+      Greyed.SetWidth(GW);
+      Greyed.SetHeight(GH);
+      Greyed.AddMasked(FGlyph.get(), FGlyph->TransparentColor());
+      Greyed.Draw(C, GX, GY, 0, false);
+    } else if (FNumGlyphs == 1) {
+      C->Draw(GX, GY, FGlyph.get());
+    } else {
+      TBitmap Piece;
+      Piece.SetSize(GW, GH);
+      Piece.Canvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->Canvas(),
+                               Bounds(Index * GW, 0, GW, GH));
+      Piece.SetTransparentColor(FGlyph->TransparentColor());
+      Piece.SetTransparent(true);
+      C->Draw(GX, GY, &Piece);
+    }
+  }
+  if (!Text.empty()) {
+    C->Brush()->SetStyle(bsClear);
+    if (!Enabled) C->Font()->SetColor(clGrayText);
+    C->TextOut(TX, TY, StripHotkey(Text));
+  }
+}
+
+namespace {
+// Layouts that place these controls find their classes by name.
+[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TSpeedButton::StaticClass()}), true);
+}  // namespace

@@ -1,0 +1,611 @@
+#include "platform/vcl/Edits.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/vcl/ControlsQt.h"
+#include "platform/vcl/GraphicsQt.h"
+
+using platform_detail::WindowWidget;
+
+namespace {
+
+QLineEdit* LineWindow(const TWinControl* Control) {
+  return qobject_cast<QLineEdit*>(WindowWidget(Control));
+}
+
+QPlainTextEdit* MemoWindow(const TWinControl* Control) {
+  return qobject_cast<QPlainTextEdit*>(WindowWidget(Control));
+}
+
+bool IsBreak(char C) { return C == '\r' || C == '\n'; }
+
+// The memo's window: Shift+Enter breaks the line as Enter does (the text has no soft line
+// breaks), and Enter is left to the form when the memo does not want it.
+class TMemoWidget final : public platform_detail::TControlWidgetT<QPlainTextEdit> {
+ public:
+  using TControlWidgetT::TControlWidgetT;
+
+ protected:
+  void keyPressEvent(QKeyEvent* E) override {
+    const bool Return = E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter;
+    auto* Memo = dynamic_cast<TCustomMemo*>(Control());
+    if (Return && Memo && !Memo->WantReturns() && !(E->modifiers() & Qt::ControlModifier)) {
+      E->ignore();
+      return;
+    }
+    if (Return && (E->modifiers() & Qt::ShiftModifier)) {
+      QKeyEvent Plain(E->type(), E->key(), E->modifiers() & ~Qt::ShiftModifier, E->text(),
+                      E->isAutoRepeat(), static_cast<ushort>(E->count()));
+      QPlainTextEdit::keyPressEvent(&Plain);
+      E->setAccepted(Plain.isAccepted());
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(E);
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The memo's text
+
+namespace platform_detail {
+
+struct TMemoText {
+  explicit TMemoText(TCustomMemo* AOwner) : Owner(AOwner) {}
+
+  TCustomMemo* Owner;
+  AnsiString Bytes;
+  // False once the user has edited the window's text, until it is read back.
+  bool BytesCurrent = true;
+  // Where each line of Bytes starts and ends (before its break).
+  std::vector<size_t> Starts;
+  std::vector<size_t> Ends;
+  bool IndexCurrent = false;
+  // A change made inside BeginUpdate/EndUpdate that the window has not been shown yet.
+  bool Pending = false;
+  // The window's text is being set by the program, not edited by the user.
+  bool Showing = false;
+
+  void ReadWindow() {
+    if (BytesCurrent) return;
+    QPlainTextEdit* W = MemoWindow(Owner);
+    BytesCurrent = true;
+    IndexCurrent = false;
+    if (!W) return;
+    const QTextDocument* Doc = W->document();
+    QString All;
+    All.reserve(Doc->characterCount());
+    for (QTextBlock B = Doc->begin(); B.isValid(); B = B.next()) {
+      if (B != Doc->begin()) All += QLatin1Char('\n');
+      All += B.text();
+    }
+    All.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const AnsiString Flat = FromQString(All);
+    Bytes.clear();
+    Bytes.reserve(Flat.size() + Flat.size() / 16);
+    for (char C : Flat) {
+      if (C == '\n') Bytes += '\r';
+      Bytes += C;
+    }
+  }
+
+  void BuildIndex() {
+    ReadWindow();
+    if (IndexCurrent) return;
+    Starts.clear();
+    Ends.clear();
+    const char* P = Bytes.data();
+    const size_t N = Bytes.size();
+    size_t I = 0;
+    while (I < N) {
+      // The next LF, then a CR before it, each found by the library's fast search.
+      const void* Lf = std::memchr(P + I, '\n', N - I);
+      size_t End = Lf ? static_cast<size_t>(static_cast<const char*>(Lf) - P) : N;
+      if (const void* Cr = std::memchr(P + I, '\r', End - I))
+        End = static_cast<size_t>(static_cast<const char*>(Cr) - P);
+      Starts.push_back(I);
+      Ends.push_back(End);
+      if (End == N) break;
+      I = End + ((P[End] == '\r' && End + 1 < N && P[End + 1] == '\n') ? 2 : 1);
+    }
+    IndexCurrent = true;
+  }
+
+  int Count() {
+    if (!BytesCurrent) {
+      // Counted from the window so that a timer asking after every edit stays cheap.
+      if (QPlainTextEdit* W = MemoWindow(Owner)) {
+        const QTextDocument* Doc = W->document();
+        return Doc->blockCount() - (Doc->lastBlock().length() <= 1 ? 1 : 0);
+      }
+    }
+    BuildIndex();
+    return static_cast<int>(Starts.size());
+  }
+
+  void SetBytes(AnsiString Value) {
+    Bytes = std::move(Value);
+    BytesCurrent = true;
+    IndexCurrent = false;
+  }
+
+  void ShowInWindow() {
+    QPlainTextEdit* W = MemoWindow(Owner);
+    if (!W) return;
+    QString S = ToQString(Bytes);
+    S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Showing = true;
+    W->setPlainText(S);
+    Showing = false;
+  }
+
+  // After the program changed Bytes.
+  void Changed(bool Updating) {
+    if (Updating) {
+      Pending = true;
+      return;
+    }
+    Pending = false;
+    ShowInWindow();
+    Owner->SetModified(false);
+    Owner->Change();
+  }
+};
+
+// The lines of a memo, read from and written to its text.
+class TMemoStrings final : public TStrings {
+ public:
+  explicit TMemoStrings(TCustomMemo* AMemo) : FMemo(AMemo) {}
+
+  void Insert(int Index, const AnsiString& S) override {
+    TMemoText& M = Text();
+    M.BuildIndex();
+    const int N = static_cast<int>(M.Starts.size());
+    if (Index < 0 || Index > N) IndexError(Index);
+    const bool Plain = S.find_first_of("\r\n") == AnsiString::npos;
+    if (Index == N) {
+      if (!M.Bytes.empty() && !IsBreak(M.Bytes.back())) {
+        // The last line had no break; it gets one, which does not move its end.
+        M.Bytes += "\r\n";
+      }
+      const size_t Start = M.Bytes.size();
+      M.Bytes += S;
+      M.Bytes += "\r\n";
+      if (Plain) {
+        M.Starts.push_back(Start);
+        M.Ends.push_back(Start + S.size());
+      } else {
+        M.IndexCurrent = false;
+      }
+    } else {
+      M.Bytes.insert(M.Starts[static_cast<size_t>(Index)], S + "\r\n");
+      M.IndexCurrent = false;
+    }
+    M.Changed(UpdateCount() > 0);
+  }
+
+  void Delete(int Index) override {
+    TMemoText& M = Text();
+    M.BuildIndex();
+    const int N = static_cast<int>(M.Starts.size());
+    if (Index < 0 || Index >= N) IndexError(Index);
+    const size_t From = M.Starts[static_cast<size_t>(Index)];
+    const size_t To = Index + 1 < N ? M.Starts[static_cast<size_t>(Index) + 1] : M.Bytes.size();
+    M.Bytes.erase(From, To - From);
+    M.IndexCurrent = false;
+    M.Changed(UpdateCount() > 0);
+  }
+
+  void Clear() override {
+    TMemoText& M = Text();
+    M.SetBytes(AnsiString());
+    M.Changed(UpdateCount() > 0);
+  }
+
+ protected:
+  AnsiString Get(int Index) const override {
+    TMemoText& M = Text();
+    M.BuildIndex();
+    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
+    const size_t I = static_cast<size_t>(Index);
+    return M.Bytes.substr(M.Starts[I], M.Ends[I] - M.Starts[I]);
+  }
+
+  int GetCount() const override { return Text().Count(); }
+
+  void Put(int Index, const AnsiString& S) override {
+    TMemoText& M = Text();
+    M.BuildIndex();
+    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
+    const size_t I = static_cast<size_t>(Index);
+    M.Bytes.replace(M.Starts[I], M.Ends[I] - M.Starts[I], S);
+    M.IndexCurrent = false;
+    M.Changed(UpdateCount() > 0);
+  }
+
+  AnsiString GetTextStr() const override {
+    TMemoText& M = Text();
+    M.ReadWindow();
+    return M.Bytes;
+  }
+
+  // The text is taken as it is, every byte kept (this is how LoadFromFile fills the memo).
+  void SetTextStr(const AnsiString& Value) override {
+    TMemoText& M = Text();
+    M.SetBytes(Value);
+    M.Changed(UpdateCount() > 0);
+  }
+
+  void SetUpdateState(bool Updating) override {
+    TMemoText& M = Text();
+    if (!Updating && M.Pending) M.Changed(false);
+  }
+
+ private:
+  TMemoText& Text() const { return *FMemo->FMemo; }
+  TCustomMemo* FMemo;
+};
+
+}  // namespace platform_detail
+
+// ---------------------------------------------------------------------------------------------
+// TCustomEdit
+
+const TClassInfo& TCustomEdit::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TCustomEdit>("TCustomEdit", &TWinControl::StaticClass())
+          .Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, Default(0),
+                    Unpublished)
+          .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, Default(false),
+                    Unpublished)
+          .Property("OnChange", &TCustomEdit::OnChange, Unpublished)
+          .Publish("TabStop", Default(true))
+          .Build();
+  return Info;
+}
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  FNativeWindow = true;
+  FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  if (Value == FReadOnly) return;
+  FReadOnly = Value;
+  if (QLineEdit* Line = LineWindow(this)) Line->setReadOnly(Value);
+  if (QPlainTextEdit* Memo = MemoWindow(this)) {
+    Memo->setReadOnly(Value);
+    // A read-only pane still has a caret that the keyboard moves, as a read-only edit has.
+    if (Value)
+      Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+}
+
+void TCustomEdit::SetMaxLength(int Value) {
+  if (Value < 0) Value = 0;
+  if (Value == FMaxLength) return;
+  FMaxLength = Value;
+  if (QLineEdit* Line = LineWindow(this)) Line->setMaxLength(Value == 0 ? 32767 : Value);
+}
+
+int TCustomEdit::SelStart() const {
+  if (QLineEdit* Line = LineWindow(this))
+    return Line->hasSelectedText() ? Line->selectionStart() : Line->cursorPosition();
+  if (QPlainTextEdit* Memo = MemoWindow(this)) return Memo->textCursor().selectionStart();
+  return FSelStart;
+}
+
+int TCustomEdit::SelLength() const {
+  if (QLineEdit* Line = LineWindow(this)) return Line->selectionLength();
+  if (QPlainTextEdit* Memo = MemoWindow(this)) {
+    const QTextCursor C = Memo->textCursor();
+    return C.selectionEnd() - C.selectionStart();
+  }
+  return FSelLength;
+}
+
+void TCustomEdit::SetSelStart(int Value) {
+  Value = std::max(Value, 0);
+  FSelStart = Value;
+  FSelLength = 0;
+  if (QLineEdit* Line = LineWindow(this)) Line->setCursorPosition(Value);
+  if (QPlainTextEdit* Memo = MemoWindow(this)) {
+    QTextCursor C = Memo->textCursor();
+    C.setPosition(std::min(Value, Memo->document()->characterCount() - 1));
+    Memo->setTextCursor(C);
+  }
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  Value = std::max(Value, 0);
+  const int Start = SelStart();
+  FSelStart = Start;
+  FSelLength = Value;
+  if (QLineEdit* Line = LineWindow(this)) {
+    if (Value == 0)
+      Line->setCursorPosition(Start);
+    else
+      Line->setSelection(Start, Value);
+  }
+  if (QPlainTextEdit* Memo = MemoWindow(this)) {
+    const int Last = Memo->document()->characterCount() - 1;
+    QTextCursor C = Memo->textCursor();
+    C.setPosition(std::min(Start, Last));
+    C.setPosition(std::min(Start + Value, Last), QTextCursor::KeepAnchor);
+    Memo->setTextCursor(C);
+  }
+}
+
+void TCustomEdit::SelectAll() {
+  if (QLineEdit* Line = LineWindow(this)) Line->selectAll();
+  if (QPlainTextEdit* Memo = MemoWindow(this)) Memo->selectAll();
+  if (!HandleAllocated()) {
+    FSelStart = 0;
+    FSelLength = static_cast<int>(platform_detail::ToQString(Text()).size());
+  }
+}
+
+void TCustomEdit::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_GETDLGCODE:
+      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+      return;
+    case CM_COLORCHANGED:
+    case CM_FONTCHANGED:
+      TWinControl::Dispatch(Message);
+      ApplyColors();
+      return;
+    default:
+      TWinControl::Dispatch(Message);
+  }
+}
+
+void TCustomEdit::Change() { OnChange(this); }
+
+void TCustomEdit::CreateWindowHandle(const TCreateParams&) {
+  auto* W = new platform_detail::TControlWidgetT<QLineEdit>(this, platform_detail::ParentWidgetOf(this));
+  platform_detail::AttachWidget(this, W);
+  QObject::connect(W, &QLineEdit::textEdited, W, [this, W](const QString&) {
+    if (W->Control()) WindowTextEdited();
+  });
+}
+
+void TCustomEdit::WindowTextEdited() {
+  QLineEdit* Line = LineWindow(this);
+  if (!Line) return;
+  FText = platform_detail::FromQString(Line->text());
+  FModified = true;
+  Change();
+}
+
+void TCustomEdit::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  ApplyColors();
+  if (QLineEdit* Line = LineWindow(this)) {
+    Line->setText(platform_detail::ToQString(FText));
+    Line->setReadOnly(FReadOnly);
+    Line->setMaxLength(FMaxLength == 0 ? 32767 : FMaxLength);
+    if (FSelLength > 0)
+      Line->setSelection(FSelStart, FSelLength);
+    else
+      Line->setCursorPosition(FSelStart);
+  }
+}
+
+void TCustomEdit::DestroyWnd() {
+  if (HandleAllocated()) {
+    FSelStart = SelStart();
+    FSelLength = SelLength();
+  }
+  TWinControl::DestroyWnd();
+}
+
+void TCustomEdit::TextChanged() {
+  if (QLineEdit* Line = LineWindow(this)) {
+    FSelStart = 0;
+    FSelLength = 0;
+    Line->setText(platform_detail::ToQString(FText));
+  }
+  FModified = false;
+  TWinControl::TextChanged();
+  Change();
+}
+
+void TCustomEdit::ApplyColors() {
+  QWidget* W = WindowWidget(this);
+  if (!W) return;
+  QPalette P = W->palette();
+  const QColor Face = platform_detail::ToQColor(Color());
+  const QColor Ink = platform_detail::ToQColor(Font()->Color());
+  P.setColor(QPalette::Base, Face);
+  P.setColor(QPalette::Text, Ink);
+  W->setPalette(P);
+}
+
+const TClassInfo& TEdit::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TEdit>("TEdit", &TCustomEdit::StaticClass())
+          .Creatable()
+          .Publish({"Left", "Top", "Width", "Height", "Anchors", "Color", "Cursor",
+                    "DragKind", "DragMode", "Enabled", "Font", "Hint", "MaxLength", "ParentColor",
+                    "ParentFont", "ParentShowHint", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
+                    "Text", "Visible", "OnChange", "OnClick", "OnDblClick", "OnEnter", "OnExit",
+                    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                    "OnMouseUp"})
+          .Build();
+  return Info;
+}
+
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomMemo
+
+const TClassInfo& TCustomMemo::StaticClass() {
+  static const TClassInfo Info = [] {
+    RegisterEnum<TScrollStyle>({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+    return TClassBuilder<TCustomMemo>("TCustomMemo", &TCustomEdit::StaticClass())
+        .Property("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines, Unpublished)
+        .Property("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars,
+                  Default(ssNone), Unpublished)
+        .Property("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns,
+                  Default(true), Unpublished)
+        .Property("WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs, Default(false),
+                  Unpublished)
+        .Property("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap, Default(true),
+                  Unpublished)
+        .Build();
+  }();
+  return Info;
+}
+
+TCustomMemo::TCustomMemo(TComponent* AOwner)
+    : TCustomEdit(AOwner),
+      FMemo(std::make_unique<platform_detail::TMemoText>(this)),
+      FLines(std::make_unique<platform_detail::TMemoStrings>(this)) {
+  FControlStyle = {csClickEvents, csSetCaption, csDoubleClicks};
+  SetBounds(Left(), Top(), 185, 89);
+}
+
+TCustomMemo::~TCustomMemo() {
+  // The window goes first: its signals reach the text while it lives.
+  DestroyWnd();
+}
+
+TStrings* TCustomMemo::Lines() const { return FLines.get(); }
+
+void TCustomMemo::SetLines(TStrings* Value) {
+  if (Value) FLines->Assign(Value);
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (Value == FScrollBars) return;
+  FScrollBars = Value;
+  ApplyScrollBars();
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (Value == FWordWrap) return;
+  FWordWrap = Value;
+  if (QPlainTextEdit* W = MemoWindow(this))
+    W->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TCustomMemo::SetWantTabs(bool Value) {
+  FWantTabs = Value;
+  if (QPlainTextEdit* W = MemoWindow(this)) W->setTabChangesFocus(!Value);
+}
+
+void TCustomMemo::ApplyScrollBars() {
+  QPlainTextEdit* W = MemoWindow(this);
+  if (!W) return;
+  const Qt::ScrollBarPolicy Shown = FHideScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+  const bool Vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  const bool Horizontal = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  W->setVerticalScrollBarPolicy(Vertical ? Shown : Qt::ScrollBarAlwaysOff);
+  W->setHorizontalScrollBarPolicy(Horizontal ? Shown : Qt::ScrollBarAlwaysOff);
+}
+
+void TCustomMemo::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_GETDLGCODE) {
+    unsigned Code = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    if (FWantReturns) Code |= DLGC_WANTALLKEYS;
+    if (FWantTabs) Code |= DLGC_WANTTAB;
+    Message.Result = Code;
+    return;
+  }
+  TCustomEdit::Dispatch(Message);
+}
+
+AnsiString TCustomMemo::GetText() const {
+  FMemo->ReadWindow();
+  return FMemo->Bytes;
+}
+
+void TCustomMemo::TextChanged() {
+  FMemo->SetBytes(std::move(FText));
+  FText.clear();
+  FSelStart = 0;
+  FSelLength = 0;
+  FMemo->Changed(false);
+  TWinControl::TextChanged();
+}
+
+void TCustomMemo::CreateWindowHandle(const TCreateParams&) {
+  auto* W = new TMemoWidget(this, platform_detail::ParentWidgetOf(this));
+  platform_detail::AttachWidget(this, W);
+  QObject::connect(W, &QPlainTextEdit::textChanged, W, [this, W] {
+    if (W->Control() && !FMemo->Showing) WindowTextEdited();
+  });
+}
+
+void TCustomMemo::WindowTextEdited() {
+  FMemo->BytesCurrent = false;
+  FMemo->IndexCurrent = false;
+  FModified = true;
+  Change();
+}
+
+void TCustomMemo::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  ApplyColors();
+  QPlainTextEdit* W = MemoWindow(this);
+  if (!W) return;
+  W->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  W->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  W->setTabChangesFocus(!FWantTabs);
+  W->setReadOnly(FReadOnly);
+  if (FReadOnly)
+    W->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  ApplyScrollBars();
+  FMemo->ShowInWindow();
+  const int Last = W->document()->characterCount() - 1;
+  QTextCursor C = W->textCursor();
+  C.setPosition(std::min(FSelStart, Last));
+  C.setPosition(std::min(FSelStart + FSelLength, Last), QTextCursor::KeepAnchor);
+  W->setTextCursor(C);
+}
+
+void TCustomMemo::DestroyWnd() {
+  if (HandleAllocated()) FMemo->ReadWindow();
+  TCustomEdit::DestroyWnd();
+}
+
+const TClassInfo& TMemo::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TMemo>("TMemo", &TCustomMemo::StaticClass())
+          .Creatable()
+          .Publish({"Left", "Top", "Width", "Height", "Align", "Anchors", "Color", "Cursor",
+                    "DragKind", "DragMode", "Enabled", "Font", "Hint", "Lines", "MaxLength",
+                    "ParentColor", "ParentFont", "ParentShowHint", "ReadOnly", "ScrollBars",
+                    "ShowHint", "TabOrder", "TabStop", "Visible", "WantReturns", "WantTabs",
+                    "WordWrap", "OnChange", "OnClick", "OnDblClick", "OnEnter", "OnExit",
+                    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                    "OnMouseUp"})
+          .Build();
+  return Info;
+}
+
+TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+
+namespace {
+// Layouts that place these controls find their classes by name.
+[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
+}  // namespace
