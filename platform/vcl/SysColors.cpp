@@ -1,6 +1,7 @@
 // The platform's table of system colours and metrics.
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
@@ -129,6 +130,14 @@ void InitSystemTables() {
   TSystemTables& T = Tables();
   T.Reset();
   if (!QGuiApplication::instance()) return;
+
+  // Layouts name the classic dialog face and were laid out for its narrow
+  // metrics; faces of similar width come first, so that fixed-size labels
+  // keep their text.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
+                              QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
 
   const QPalette P = QGuiApplication::palette();
   auto Set = [&T](int Index, const QColor& C) { T.Colors[static_cast<std::size_t>(Index)] = ToColorRef(C); };
