@@ -1,0 +1,76 @@
+#include "fuzz/ScanCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Text made of the pieces that matter to the scan: words of every length and case, tags that
+// run over many lines, references whole and broken, line breaks of each kind, and bytes that
+// are neither letters nor ASCII.
+std::string RandomText(std::mt19937& random, std::size_t pieces)
+{
+  static const std::vector<std::string> kPieces = {
+      " ", " ", " ", "\n", "\r\n", "\r", ",", ".", "'", "-", "0", "42", "\t",
+      "<", ">", "<a href=\"x\">", "</p>", "<br>", "<!-- note", "-->",
+      "&amp;", "&AMP;", "&eacute;", "&nbsp", "&#233;", "&#xE9;", "&#x1234567;", "&", "#", ";",
+      "&frac12;", "&no;", std::string("\0", 1), "\x80", "\xc3\xa9", "\xff",
+  };
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::geometric_distribution<int> length(0.15);
+  std::uniform_int_distribution<int> letter(0, 51);
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::string text;
+  for (std::size_t i = 0; i < pieces; ++i) {
+    if (random() % 2 == 0) {
+      const int n = 1 + length(random);
+      for (int k = 0; k < n; ++k)
+        text += kLetters[letter(random)];
+    } else {
+      text += kPieces[piece(random)];
+    }
+  }
+  return text;
+}
+
+TEST(ParallelScan, EqualsTheLineByLineScan)
+{
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 40; ++round) {
+    const std::string first = RandomText(random, 200 + random() % 3000);
+    const std::string second = RandomText(random, random() % 500);
+    const std::string joined = first + second;
+    const std::vector<std::string_view> inputs =
+        round % 3 == 0 ? std::vector<std::string_view>{first, "", second}
+                       : std::vector<std::string_view>{joined};
+    for (unsigned threads : {1u, 2u, 3u, 4u, 7u, 8u, 16u}) {
+      const std::size_t chunk = 1 + random() % 200;
+      const std::size_t block = 1 + random() % 500;
+      const std::int32_t minimum = std::int32_t(random() % 6) - 1;
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", " << threads << " threads, chunks of "
+                                        << chunk << ", blocks of " << block << ", minimum " << minimum);
+      EXPECT_EQ(scancheck::Check(inputs, minimum, threads, chunk, block), "");
+    }
+  }
+}
+
+// A line with no break in it is cut elsewhere; a tag that is never closed hides all the rest.
+TEST(ParallelScan, LongLinesAndUnclosedTags)
+{
+  std::mt19937 random(7);
+  std::string longLine;
+  while (longLine.size() < 20000)
+    longLine += "Words of a very long line, extraordinarily long <i>indeed</i> ";
+  const std::string unclosed = RandomText(random, 2000) + "<never closed " + longLine;
+  for (const std::string& text : {longLine, unclosed}) {
+    for (unsigned threads : {2u, 5u}) {
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(scancheck::Check({text}, 2, threads, 64, 300), "");
+    }
+  }
+}
+
+}  // namespace
