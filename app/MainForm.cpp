@@ -1,0 +1,118 @@
+#include "app/MainForm.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "app/AboutForm.h"
+#include "app/Conversion.h"
+#include "app/HelpForm.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/WinApi.h"
+
+AnsiString ProgramTitle = "Gleaner V1.0";
+
+TMainForm1* MainForm1 = nullptr;
+
+namespace {
+
+// The input pane's lines as the conversion reads them.
+class TPaneLines final : public gleaner::LineSource {
+ public:
+  explicit TPaneLines(TStrings* Lines) : FLines(Lines) {}
+  std::size_t LineCount() const override { return static_cast<std::size_t>(FLines->Count()); }
+  std::string Line(std::size_t Index) const override {
+    return FLines->Strings(static_cast<int>(Index));
+  }
+
+ private:
+  TStrings* FLines;
+};
+
+}  // namespace
+
+const TClassInfo& TMainForm1::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TMainForm1>("TMainForm1", &TForm::StaticClass())
+          .Field("ConvertButton", &TMainForm1::ConvertButton)
+          .Field("Edit3", &TMainForm1::Edit3)
+          .Field("Label3", &TMainForm1::Label3)
+          .Field("Edit1", &TMainForm1::Edit1)
+          .Field("Edit2", &TMainForm1::Edit2)
+          .Field("Label1", &TMainForm1::Label1)
+          .Field("Label2", &TMainForm1::Label2)
+          .Field("CloseButton", &TMainForm1::CloseButton)
+          .Field("OpenDialog", &TMainForm1::OpenDialog)
+          .Field("SaveDialog", &TMainForm1::SaveDialog)
+          .Field("BrowseButton1", &TMainForm1::BrowseButton1)
+          .Field("BrowseButton2", &TMainForm1::BrowseButton2)
+          .Field("Memo1", &TMainForm1::Memo1)
+          .Field("Memo2", &TMainForm1::Memo2)
+          .Field("MainPanel", &TMainForm1::MainPanel)
+          .Field("HelpTool", &TMainForm1::HelpTool)
+          .Field("AboutButton", &TMainForm1::AboutButton)
+          .Field("Timer1", &TMainForm1::Timer1)
+          .Method("ConvertButtonClick", &TMainForm1::ConvertButtonClick)
+          .Method("CloseButtonClick", &TMainForm1::CloseButtonClick)
+          .Method("BrowseButton1Click", &TMainForm1::BrowseButton1Click)
+          .Method("BrowseButton2Click", &TMainForm1::BrowseButton2Click)
+          .Method("HelpToolClick", &TMainForm1::HelpToolClick)
+          .Method("Timer1Timer", &TMainForm1::Timer1Timer)
+          .Method("AboutButtonClick", &TMainForm1::AboutButtonClick)
+          .Build();
+  return Info;
+}
+
+TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
+  InitLayout("TMainForm1");
+  SetCaption(ProgramTitle);
+  // The layout keeps the Windows defaults ("C:\Gleaner.txt", "C:\"); here both are the home
+  // folder.
+  Edit2->SetText(JoinPath(GetHomeDir(), "Gleaner.txt"));
+  SaveDialog->SetInitialDir(GetHomeDir());
+}
+
+void TMainForm1::ConvertButtonClick(TObject*) {
+  Screen->SetCursor(crHourGlass);
+  {
+    const std::int32_t Minimum = gleaner::ParseMinimumLength(Edit3->Text());
+    // The pane's lines end at its line breaks only, never where it wraps the text.
+    const std::vector<std::string> Words = gleaner::ExtractWords(TPaneLines(Memo1->Lines()), Minimum);
+    Memo2->Lines()->SetText(gleaner::FormatWordList(Words));
+    try {
+      gleaner::SaveWordFile(Words, Edit2->Text());
+    } catch (...) {
+      MessageBox(nullptr, "Unable to create the output file", "Error", MB_OK | MB_ICONEXCLAMATION);
+    }
+  }
+  CloseButton->SetFocus();
+  Screen->SetCursor(crDefault);
+}
+
+void TMainForm1::CloseButtonClick(TObject*) { Close(); }
+
+void TMainForm1::BrowseButton1Click(TObject*) {
+  if (!OpenDialog->Execute()) return;
+  Edit1->SetText(OpenDialog->FileName());
+  Memo1->Lines()->Clear();
+  Memo1->Lines()->LoadFromFile(Trim(Edit1->Text()));
+  Memo2->Lines()->Clear();
+  Edit1->SetFocus();
+  Memo1->SetSelStart(0);
+  Memo1->SetSelLength(0);
+}
+
+void TMainForm1::BrowseButton2Click(TObject*) {
+  if (!SaveDialog->Execute()) return;
+  Edit2->SetText(SaveDialog->FileName());
+  Memo1->SetFocus();
+}
+
+void TMainForm1::HelpToolClick(TObject*) { HelpForm1->SetVisible(!HelpForm1->Visible()); }
+
+void TMainForm1::Timer1Timer(TObject*) {
+  ConvertButton->SetEnabled(Memo1->Lines()->Count() > 0);
+  HelpTool->SetDown(HelpForm1->Visible());
+}
+
+void TMainForm1::AboutButtonClick(TObject*) { AboutForm1->ShowModal(); }

@@ -1,0 +1,52 @@
+#pragma once
+// The main window: the input file and its text, the minimum word length, the output file, and
+// the buttons that convert, close, and show the help window and the about box.
+
+#include "controls/TexturedPanel.h"
+#include "platform/rtl/System.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+// The program's title: the main window's caption and the about box's name.
+extern AnsiString ProgramTitle;
+
+class TMainForm1 : public TForm {
+ public:
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  TButton* ConvertButton = nullptr;
+  TEdit* Edit3 = nullptr;
+  TLabel* Label3 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TEdit* Edit2 = nullptr;
+  TLabel* Label1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TButton* CloseButton = nullptr;
+  TOpenDialog* OpenDialog = nullptr;
+  TSaveDialog* SaveDialog = nullptr;
+  TButton* BrowseButton1 = nullptr;
+  TButton* BrowseButton2 = nullptr;
+  TRichEdit* Memo1 = nullptr;
+  TRichEdit* Memo2 = nullptr;
+  TTexturedPanel* MainPanel = nullptr;
+  TSpeedButton* HelpTool = nullptr;
+  TSpeedButton* AboutButton = nullptr;
+  TTimer* Timer1 = nullptr;
+
+  void ConvertButtonClick(TObject* Sender);
+  void CloseButtonClick(TObject* Sender);
+  void BrowseButton1Click(TObject* Sender);
+  void BrowseButton2Click(TObject* Sender);
+  void HelpToolClick(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void AboutButtonClick(TObject* Sender);
+
+  explicit TMainForm1(TComponent* Owner);
+};
+
+extern TMainForm1* MainForm1;

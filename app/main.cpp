@@ -1,0 +1,27 @@
+// Gleaner: makes the sorted list of the distinct words of a text file.
+
+#include <clocale>
+
+#include "app/AboutForm.h"
+#include "app/HelpForm.h"
+#include "app/MainForm.h"
+#include "app/ProgramSettings.h"
+#include "platform/vcl/Forms.h"
+
+int main() {
+  // The word list is sorted as the user's language sorts.
+  std::setlocale(LC_COLLATE, "");
+  try {
+    Application->SetProgramInfo("Gleaner", ProgramSettings::Version, "Copperkettle Software",
+                                ProgramSettings::AppId);
+    Application->Initialize();
+    Application->SetTitle("Gleaner");
+    Application->CreateForm(MainForm1);
+    Application->CreateForm(HelpForm1);
+    Application->CreateForm(AboutForm1);
+    Application->Run();
+  } catch (const Exception& E) {
+    Application->ShowException(E);
+  }
+  return 0;
+}

@@ -1,0 +1,216 @@
+// The main window at work: converting what the input pane holds, the timer that follows the
+// pane and the help window, and the two file buttons.
+
+#include "ProgramWindows.h"
+
+namespace {
+
+using platform_detail::ProcessEvents;
+using platform_detail::SendKey;
+
+void Type(const AnsiString& Text) {
+  for (char C : Text) {
+    if (C == '\n')
+      SendKey(VK_RETURN, {}, '\r');
+    else
+      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
+  }
+}
+
+using MainWindow = ProgramWindows;
+
+TEST_F(MainWindow, ConvertSavesTheListShowsItAndMovesTheFocusToClose) {
+  struct Case {
+    const char* Name;
+    std::string Input;
+    bool Typed;  // else loaded from a file
+    const char* Minimum;
+    std::string File;
+  };
+  // Longer than the pane is wide: it is still one word.
+  const std::string Long(120, 'w');
+  const Case Cases[] = {
+      {"typed", "The cat sat\non the mat", true, "3", "cat\r\nmat\r\nsat\r\nthe\r\n"},
+      {"tags across lines", "see <a\r\nhref=x>here\r\n<p>Hello</p>\r\n", false, "3",
+       "hello\r\nhere\r\nsee\r\n"},
+      {"Windows-1252 bytes", "caf\xe9 na\xefve caf\xe9", false, " 2 ", "caf\r\nna\r\nve\r\n"},
+      {"long word", "a " + Long + " b\r\n", false, "4x", Long + "\r\n"},
+      {"nothing long enough", "a bb ccc", false, "5", ""},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (C.Typed) {
+      MainForm1->Memo1->Clear();
+      MainForm1->Memo1->SetFocus();
+      ProcessEvents();
+      Type(C.Input);
+    } else {
+      MainForm1->Memo1->Lines()->LoadFromFile(WriteFile("input.txt", C.Input));
+    }
+    MainForm1->Edit3->SetText(C.Minimum);
+    const std::string Output = Path("words.txt");
+    MainForm1->Edit2->SetText("  " + Output + "\t");
+    Click(MainForm1->ConvertButton);
+
+    EXPECT_EQ(ReadFile(Output), C.File);
+    EXPECT_EQ(MainForm1->Memo2->Text(), C.File);
+    EXPECT_TRUE(MainForm1->CloseButton->Focused());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_TRUE(Messages.empty());
+    MainForm1->Memo1->SetFocus();
+  }
+}
+
+TEST_F(MainWindow, AFailedSaveIsReportedAndTheListStaysShown) {
+  MainForm1->Memo1->SetText("Apple apple APPLE pear");
+  for (const std::string& Output : {Path("missing/words.txt"), std::string("   "), Folder.string()}) {
+    SCOPED_TRACE(Output);
+    Messages.clear();
+    MainForm1->Memo2->Clear();
+    MainForm1->Edit2->SetText(Output);
+    Click(MainForm1->ConvertButton);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Unable to create the output file");
+    EXPECT_EQ(Messages[0].Caption, "Error");
+    EXPECT_EQ(Messages[0].Flags, 0x30u);
+    EXPECT_EQ(LinesOf(MainForm1->Memo2->Lines()), (std::vector<AnsiString>{"apple", "pear"}));
+    EXPECT_TRUE(MainForm1->CloseButton->Focused());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+  }
+}
+
+TEST_F(MainWindow, EnterConvertsAndEscClosesExceptInThePanesWhichTakeThem) {
+  MainForm1->Memo1->SetText("Enter words");
+  MainForm1->Edit2->SetText(Path("enter.txt"));
+  MainForm1->Memo1->SetFocus();
+  ProcessEvents();
+  SendKey(VK_RETURN, {}, '\r');
+  SendKey(VK_ESCAPE);
+  EXPECT_EQ(MainForm1->Memo2->Text(), "") << "the input pane took Enter";
+  EXPECT_TRUE(MainForm1->Visible()) << "the input pane took Esc";
+
+  MainForm1->Edit3->SetFocus();
+  ProcessEvents();
+  SendKey(VK_RETURN, {}, '\r');
+  EXPECT_EQ(ReadFile(Path("enter.txt")), "enter\r\nwords\r\n");
+  ASSERT_TRUE(MainForm1->CloseButton->Focused());
+  MainForm1->Memo2->SetFocus();
+  ProcessEvents();
+  SendKey(VK_ESCAPE);
+  EXPECT_TRUE(MainForm1->Visible()) << "the result pane took Esc";
+  MainForm1->Edit3->SetFocus();
+  ProcessEvents();
+  SendKey(VK_ESCAPE);
+  EXPECT_FALSE(MainForm1->Visible()) << "Esc pressed Close";
+}
+
+TEST_F(MainWindow, TheTimerEnablesConvertWhileThePaneHasLines) {
+  MainTick();
+  EXPECT_FALSE(MainForm1->ConvertButton->Enabled()) << "an empty pane";
+  MainForm1->Memo1->SetFocus();
+  ProcessEvents();
+  Type("x");
+  MainTick();
+  EXPECT_TRUE(MainForm1->ConvertButton->Enabled()) << "typed text";
+  SendKey(VK_BACK);
+  MainTick();
+  EXPECT_FALSE(MainForm1->ConvertButton->Enabled()) << "the text deleted";
+  MainForm1->Memo1->Lines()->LoadFromFile(WriteFile("breaks.txt", "\r\n"));
+  MainTick();
+  EXPECT_TRUE(MainForm1->ConvertButton->Enabled()) << "one empty line";
+  MainForm1->Memo1->Lines()->LoadFromFile(WriteFile("empty.txt", ""));
+  MainTick();
+  EXPECT_FALSE(MainForm1->ConvertButton->Enabled()) << "an empty file";
+}
+
+TEST_F(MainWindow, TheHelpButtonFollowsTheHelpWindow) {
+  ProcessEvents();
+  ASSERT_TRUE(HelpForm1->Visible());
+  MainTick();
+  EXPECT_TRUE(MainForm1->HelpTool->Down());
+  HelpForm1->Close();  // as its close box does
+  ProcessEvents();
+  EXPECT_FALSE(HelpForm1->Visible());
+  MainTick();
+  EXPECT_FALSE(MainForm1->HelpTool->Down());
+
+  Click(MainForm1->HelpTool);
+  EXPECT_TRUE(HelpForm1->Visible());
+  EXPECT_TRUE(MainForm1->HelpTool->Down());
+  Click(MainForm1->HelpTool);
+  EXPECT_FALSE(HelpForm1->Visible());
+  MainTick();
+  EXPECT_FALSE(MainForm1->HelpTool->Down());
+}
+
+TEST_F(MainWindow, TheInputButtonLoadsTheChosenFileOrChangesNothing) {
+  const std::string Chosen = WriteFile("chosen.html", "<p>Loaded\r\ntext</p>\r\n");
+  MainForm1->Edit1->SetText("before.txt");
+  MainForm1->Memo1->SetText("before");
+  MainForm1->Memo2->SetText("result");
+
+  std::vector<AnsiString> Filters;
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Filters.push_back(Dialog.Filter());
+    return false;
+  });
+  Click(MainForm1->BrowseButton1);
+  ASSERT_EQ(Filters.size(), 1u) << "the open dialog was shown";
+  EXPECT_EQ(Filters[0], MainForm1->OpenDialog->Filter());
+  EXPECT_EQ(MainForm1->Edit1->Text(), "before.txt");
+  EXPECT_EQ(MainForm1->Memo1->Text(), "before");
+  EXPECT_EQ(MainForm1->Memo2->Text(), "result");
+
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Chosen);
+    return true;
+  });
+  Click(MainForm1->BrowseButton1);
+  EXPECT_EQ(MainForm1->Edit1->Text(), Chosen);
+  EXPECT_EQ(MainForm1->Memo1->Text(), "<p>Loaded\r\ntext</p>\r\n");
+  EXPECT_EQ(MainForm1->Memo2->Text(), "");
+  EXPECT_TRUE(MainForm1->Edit1->Focused());
+  EXPECT_EQ(MainForm1->Memo1->SelStart(), 0);
+  EXPECT_EQ(MainForm1->Memo1->SelLength(), 0);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MainWindow, AnInputFileThatCannotBeOpenedShowsThePlatformsMessage) {
+  const std::string Missing = Path("gone.txt");
+  MainForm1->Memo1->SetText("before");
+  MainForm1->Memo2->SetText("result");
+  MainForm1->Edit2->SetFocus();
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Missing);
+    return true;
+  });
+  Click(MainForm1->BrowseButton1);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Text, "Cannot open file " + Missing);
+  EXPECT_EQ(MainForm1->Edit1->Text(), Missing);
+  EXPECT_EQ(MainForm1->Memo1->Text(), "");
+  EXPECT_EQ(MainForm1->Memo2->Text(), "result");
+  EXPECT_FALSE(MainForm1->Edit1->Focused());
+}
+
+TEST_F(MainWindow, TheOutputButtonTakesTheChosenName) {
+  const AnsiString Before = MainForm1->Edit2->Text();
+  bool Save = false;
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Save = Dialog.SaveDialog();
+    return false;
+  });
+  Click(MainForm1->BrowseButton2);
+  EXPECT_TRUE(Save);
+  EXPECT_EQ(MainForm1->Edit2->Text(), Before);
+
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Path("list"));
+    return true;
+  });
+  Click(MainForm1->BrowseButton2);
+  EXPECT_EQ(MainForm1->Edit2->Text(), Path("list"));
+  EXPECT_TRUE(MainForm1->Memo1->Focused());
+}
+
+}  // namespace
