@@ -35,12 +35,7 @@ build() {
 case ${1:-} in
   start)
     build
-    exe=build/$preset/app/gleaner
-    if [[ -x $exe ]]; then
-      exec "$exe"
-    else
-      exec build/"$preset"/cli/gleaner-cli resources/sample.html
-    fi ;;
+    exec build/"$preset"/app/gleaner ;;
   test)
     build
     ctest --preset "$preset" -j "$(nproc)" ;;
