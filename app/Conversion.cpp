@@ -522,6 +522,8 @@ struct WordCollector::Impl {
   struct alignas(kCacheLine) Inbox {
     std::mutex mutex;
     std::vector<Batch> batches;
+    // Batches taken and emptied, kept with their memory for the threads that send here.
+    std::vector<Batch> spare;
   };
   // What a thread keeps between scans: the short words it has lately put into a set or passed
   // on to another thread's, so that a common word costs one look in a small table that stays
@@ -649,35 +651,68 @@ struct WordCollector::Impl {
 
   void Send(std::size_t part, Batch& batch)
   {
-    Batch full = std::move(batch);
+    Inbox& inbox = inboxes[part];
+    {
+      std::lock_guard lock(inbox.mutex);
+      inbox.batches.push_back(std::move(batch));
+      if (!inbox.spare.empty()) {
+        batch = std::move(inbox.spare.back());
+        inbox.spare.pop_back();
+        return;
+      }
+    }
     batch = Batch{};
     batch.tokens.reserve(kBatchTokens);
-    std::lock_guard lock(inboxes[part].mutex);
-    inboxes[part].batches.push_back(std::move(full));
   }
 
   void Drain(unsigned self)
   {
+    Inbox& inbox = inboxes[self];
     std::vector<Batch> batches;
     {
-      std::lock_guard lock(inboxes[self].mutex);
-      batches.swap(inboxes[self].batches);
+      std::lock_guard lock(inbox.mutex);
+      batches.swap(inbox.batches);
     }
+    if (batches.empty())
+      return;
+    // The words come from other threads' text, so their slots are not in the cache yet.
+    constexpr std::size_t kAhead = 16;
     WordSet& set = sets[self];
-    for (const Batch& batch : batches)
-      for (const Token& token : batch.tokens)
-        set.Insert(token.key, token.hash, token.length,
-                   reinterpret_cast<const Byte*>(batch.bytes.data()) + token.offset);
+    for (Batch& batch : batches) {
+      const std::vector<Token>& tokens = batch.tokens;
+      const auto* bytes = reinterpret_cast<const Byte*>(batch.bytes.data());
+      for (std::size_t i = 0; i < std::min(kAhead, tokens.size()); ++i)
+        set.Prefetch(tokens[i].hash);
+      for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i + kAhead < tokens.size())
+          set.Prefetch(tokens[i + kAhead].hash);
+        const Token& token = tokens[i];
+        set.Insert(token.key, token.hash, token.length, bytes + token.offset);
+      }
+      batch.tokens.clear();
+      batch.bytes.clear();
+    }
+    std::lock_guard lock(inbox.mutex);
+    for (Batch& batch : batches)
+      inbox.spare.push_back(std::move(batch));
+  }
+
+  // Kept out of line so that a scanning thread runs the same compact loop as a scan on one
+  // thread, not one merged into the thread's other work.
+  template <bool kAlone>
+  [[gnu::noinline]] void ScanPart(unsigned self, const Byte* begin, const Byte* end, bool& state)
+  {
+    auto sink = [this, self](const Byte* s, std::size_t length, const Byte* wordEnd) {
+      Found(self, kAlone, s, length, wordEnd);
+    };
+    ScanRange(begin, end, state, minimum, sink);
+    TakePending(self, kAlone);
   }
 
   void ScanSequentially(std::string_view text)
   {
     const auto* begin = reinterpret_cast<const Byte*>(text.data());
-    auto sink = [this](const Byte* s, std::size_t length, const Byte* end) {
-      Found(0, true, s, length, end);
-    };
-    ScanRange(begin, begin + text.size(), inTag, minimum, sink);
-    TakePending(0, true);
+    ScanPart<true>(0, begin, begin + text.size(), inTag);
     scanned.fetch_add(text.size(), std::memory_order_relaxed);
   }
 
@@ -764,16 +799,12 @@ struct WordCollector::Impl {
           chunks[i].lastMark = LastMark(chunks[i]);
       sync.arrive_and_wait();
 
-      auto sink = [this, self](const Byte* s, std::size_t length, const Byte* end) {
-        Found(self, false, s, length, end);
-      };
       for (std::size_t i; (i = nextScan.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
         Chunk& chunk = chunks[i];
         if (chunk.begin == nullptr)
           continue;
         bool state = chunk.startsInTag;
-        ScanRange(chunk.begin, chunk.end, state, minimum, sink);
-        TakePending(self, false);
+        ScanPart<false>(self, chunk.begin, chunk.end, state);
         scanned.fetch_add(std::size_t(chunk.end - chunk.begin), std::memory_order_relaxed);
         Drain(self);
       }
