@@ -294,8 +294,36 @@ void TButton::Click() {
   TButtonControl::Click();
 }
 
+namespace {
+
+// Shows Button as the one that Enter presses, or not.
+void ShowAsDefault(TButton* Button, bool Value) {
+  if (auto* Push = qobject_cast<QPushButton*>(WindowWidget(Button))) Push->setDefault(Value);
+}
+
+// The form's default button, if it has one.
+TButton* DefaultButtonOf(TCustomForm* Form) {
+  for (int I = 0; Form && I < Form->ComponentCount(); ++I)
+    if (auto* Button = dynamic_cast<TButton*>(Form->Components(I)); Button && Button->Default())
+      return Button;
+  return nullptr;
+}
+
+}  // namespace
+
 void TButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    // Enter presses the focused button, so the default look goes with the focus and comes back
+    // to the default button when the focus leaves the buttons.
+    case WM_SETFOCUS:
+      if (TButton* Default = DefaultButtonOf(GetParentForm(this)); Default && Default != this)
+        ShowAsDefault(Default, false);
+      ShowAsDefault(this, true);
+      break;
+    case WM_KILLFOCUS:
+      ShowAsDefault(this, FDefault);
+      if (TButton* Default = DefaultButtonOf(GetParentForm(this))) ShowAsDefault(Default, true);
+      break;
     case WM_GETDLGCODE:
       Message.Result = FDefault ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return;
