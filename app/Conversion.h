@@ -23,12 +23,12 @@
 namespace gleaner {
 
 // The input lines of a conversion, without their line breaks. The count is asked for again
-// before each line is read.
+// before each line is read. A line that Line returns need stay valid only until the next call.
 class LineSource {
 public:
   virtual ~LineSource() = default;
   virtual std::size_t LineCount() const = 0;
-  virtual std::string Line(std::size_t index) const = 0;
+  virtual std::string_view Line(std::size_t index) const = 0;
 };
 
 // Removes every character whose code is 0 to 32 from both ends.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AboutForm.h"
@@ -16,17 +17,19 @@ TMainForm1* MainForm1 = nullptr;
 
 namespace {
 
-// The input pane's lines as the conversion reads them.
+// The input pane's lines as the conversion reads them, each read in place.
 class TPaneLines final : public gleaner::LineSource {
  public:
-  explicit TPaneLines(TStrings* Lines) : FLines(Lines) {}
-  std::size_t LineCount() const override { return static_cast<std::size_t>(FLines->Count()); }
-  std::string Line(std::size_t Index) const override {
-    return FLines->Strings(static_cast<int>(Index));
+  explicit TPaneLines(TCustomMemo* Memo) : FMemo(Memo) {}
+  std::size_t LineCount() const override {
+    return static_cast<std::size_t>(FMemo->Lines()->Count());
+  }
+  std::string_view Line(std::size_t Index) const override {
+    return FMemo->LineView(static_cast<int>(Index));
   }
 
  private:
-  TStrings* FLines;
+  TCustomMemo* FMemo;
 };
 
 }  // namespace
@@ -77,7 +80,7 @@ void TMainForm1::ConvertButtonClick(TObject*) {
   {
     const std::int32_t Minimum = gleaner::ParseMinimumLength(Edit3->Text());
     // The pane's lines end at its line breaks only, never where it wraps the text.
-    const std::vector<std::string> Words = gleaner::ExtractWords(TPaneLines(Memo1->Lines()), Minimum);
+    const std::vector<std::string> Words = gleaner::ExtractWords(TPaneLines(Memo1), Minimum);
     Memo2->Lines()->SetText(gleaner::FormatWordList(Words));
     try {
       gleaner::SaveWordFile(Words, Edit2->Text());

@@ -144,12 +144,55 @@ struct TMemoText {
   void ShowInWindow() {
     QPlainTextEdit* W = MemoWindow(Owner);
     if (!W) return;
-    QString S = ToQString(Bytes);
-    S.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    S.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString Shown = ShownText(Bytes);
     Showing = true;
-    W->setPlainText(S);
+    // A scroll bar that appears once the text is in narrows the window, and the whole text is
+    // laid out again; when the text surely needs it, it is shown before.
+    const bool BarFirst = W->isVisible() &&
+                          W->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+                          !W->verticalScrollBar()->isVisible() && Overflows(W, Shown);
+    if (BarFirst) {
+      W->document()->clear();
+      W->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    // The document is filled directly: the window's own fill would then give every line its
+    // insertion format once more, a second pass as long as the fill.
+    W->document()->setPlainText(Shown);
+    if (BarFirst) W->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    W->moveCursor(QTextCursor::Start);
+    W->ensureCursorVisible();
     Showing = false;
+  }
+
+  // Whether the text has more lines than the window shows at once.
+  static bool Overflows(const QPlainTextEdit* W, const QString& Shown) {
+    const int Spacing = std::max(1, W->fontMetrics().lineSpacing());
+    const qsizetype Shows = W->viewport()->height() / Spacing + 2;
+    qsizetype Lines = 1;
+    for (const QChar C : Shown)
+      if (C == QLatin1Char('\n') && ++Lines > Shows) return true;
+    return false;
+  }
+
+  // The bytes as the window shows them, each CR LF, LF or CR as one LF.
+  static QString ShownText(const AnsiString& Value) {
+    QString S = ToQString(Value);
+    if (S.indexOf(QLatin1Char('\r')) < 0) return S;
+    QChar* Out = S.data();
+    const QChar* In = Out;
+    const QChar* End = In + S.size();
+    QChar* const First = Out;
+    while (In != End) {
+      const QChar C = *In++;
+      if (C == QLatin1Char('\r')) {
+        *Out++ = QLatin1Char('\n');
+        if (In != End && *In == QLatin1Char('\n')) ++In;
+      } else {
+        *Out++ = C;
+      }
+    }
+    S.truncate(Out - First);
+    return S;
   }
 
   // After the program changed Bytes.
@@ -169,6 +212,14 @@ struct TMemoText {
 class TMemoStrings final : public TStrings {
  public:
   explicit TMemoStrings(TCustomMemo* AMemo) : FMemo(AMemo) {}
+
+  std::string_view View(int Index) const {
+    TMemoText& M = Text();
+    M.BuildIndex();
+    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
+    const size_t I = static_cast<size_t>(Index);
+    return std::string_view(M.Bytes).substr(M.Starts[I], M.Ends[I] - M.Starts[I]);
+  }
 
   void Insert(int Index, const AnsiString& S) override {
     TMemoText& M = Text();
@@ -216,13 +267,7 @@ class TMemoStrings final : public TStrings {
   }
 
  protected:
-  AnsiString Get(int Index) const override {
-    TMemoText& M = Text();
-    M.BuildIndex();
-    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
-    const size_t I = static_cast<size_t>(Index);
-    return M.Bytes.substr(M.Starts[I], M.Ends[I] - M.Starts[I]);
-  }
+  AnsiString Get(int Index) const override { return AnsiString(View(Index)); }
 
   int GetCount() const override { return Text().Count(); }
 
@@ -490,6 +535,8 @@ TCustomMemo::~TCustomMemo() {
 }
 
 TStrings* TCustomMemo::Lines() const { return FLines.get(); }
+
+std::string_view TCustomMemo::LineView(int Index) const { return FLines->View(Index); }
 
 void TCustomMemo::SetLines(TStrings* Value) {
   if (Value) FLines->Assign(Value);

@@ -12,6 +12,7 @@
 // lines.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Lists.h"
@@ -100,6 +101,8 @@ class TCustomMemo : public TCustomEdit {
 
   TStrings* Lines() const;
   void SetLines(TStrings* Value);  // copies
+  // Lines->Strings[Index] without the copy; the view is valid until the text next changes.
+  std::string_view LineView(int Index) const;
 
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -21,7 +22,7 @@ class Lines : public gleaner::LineSource {
 public:
   explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   std::size_t LineCount() const override { return lines_.size(); }
-  std::string Line(std::size_t index) const override { return lines_.at(index); }
+  std::string_view Line(std::size_t index) const override { return lines_.at(index); }
 
 private:
   std::vector<std::string> lines_;
@@ -91,6 +92,60 @@ TEST(ExtractWords, TagLeftOpenDoesNotReachTheNextConversion)
 {
   EXPECT_EQ(Extract({"text <open"}), (Words{"text"}));
   EXPECT_EQ(Extract({"fresh words"}), (Words{"fresh", "words"}));
+}
+
+// The count is asked for before every line, and the lines are read in order, once each.
+TEST(ExtractWords, AsksTheCountBeforeEachLine)
+{
+  class Recorded : public gleaner::LineSource {
+  public:
+    std::size_t LineCount() const override
+    {
+      calls_ += "n";
+      return 3;
+    }
+    std::string_view Line(std::size_t index) const override
+    {
+      calls_ += std::to_string(index);
+      line_ = "word" + std::string(index + 1, 'x');
+      return line_;
+    }
+    const std::string& Calls() const { return calls_; }
+
+  private:
+    mutable std::string calls_;
+    mutable std::string line_;
+  };
+  const Recorded lines;
+  EXPECT_EQ(gleaner::ExtractWords(lines, 1), (Words{"wordx", "wordxx", "wordxxx"}));
+  EXPECT_EQ(lines.Calls(), "n0n1n2n");
+}
+
+// Enough lines for many scans of gathered lines, with tags and references cut by line ends:
+// the words are those of a scan of one line at a time.
+TEST(ExtractWords, ManyLinesAsScannedOneByOne)
+{
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30000; ++i) {
+    std::string word;
+    for (int n = i; n > 0; n /= 26)
+      word += char('a' + n % 26);
+    const std::string forms[] = {
+        "Plain " + word + " text",         "open <a " + word,         word + " still hidden",
+        "x>" + word + "Shown &am",         "p; and &#x" + word + "e9;", "",
+        word + "\tend&amp;" + word + "<br>", "<b>" + word + "</b>",
+    };
+    lines.push_back(forms[i % 8]);
+  }
+  for (std::int32_t minimum : {1, 3, 6}) {
+    SCOPED_TRACE(minimum);
+    gleaner::WordCollector oneByOne(minimum, {});
+    for (const std::string& line : lines)
+      oneByOne.ScanLine(line);
+    const Words expected = oneByOne.Finish();
+    EXPECT_GT(expected.size(), 4000u);
+    EXPECT_EQ(Extract(lines, minimum), expected);
+  }
 }
 
 TEST(ExtractWords, CharacterReferences)

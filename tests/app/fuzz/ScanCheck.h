@@ -29,15 +29,33 @@ public:
       lines_.emplace_back(text.substr(start));
   }
   std::size_t LineCount() const override { return lines_.size(); }
-  std::string Line(std::size_t index) const override { return lines_[index]; }
+  std::string_view Line(std::size_t index) const override { return lines_[index]; }
 
 private:
   std::vector<std::string> lines_;
 };
 
-// The words of several inputs, each converted on its own, merged.
+// The words of several inputs, each scanned on its own one line at a time, merged.
 inline std::vector<std::string> Sequential(const std::vector<std::string_view>& inputs,
                                            std::int32_t minimum)
+{
+  std::vector<std::string> all;
+  for (std::string_view input : inputs) {
+    const Lines lines(input);
+    gleaner::WordCollector collector(minimum, {});
+    for (std::size_t i = 0; i < lines.LineCount(); ++i)
+      collector.ScanLine(lines.Line(i));
+    const std::vector<std::string> words = collector.Finish();
+    all.insert(all.end(), words.begin(), words.end());
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+// The same, each input converted from its lines as the main window converts its pane.
+inline std::vector<std::string> Converted(const std::vector<std::string_view>& inputs,
+                                          std::int32_t minimum)
 {
   std::vector<std::string> all;
   for (std::string_view input : inputs) {
@@ -54,6 +72,8 @@ inline std::string Check(const std::vector<std::string_view>& inputs, std::int32
                          unsigned threads, std::size_t chunkSize, std::size_t blockSize)
 {
   const std::vector<std::string> expected = Sequential(inputs, minimum);
+  if (Converted(inputs, minimum) != expected)
+    return "inputs converted from their lines";
 
   gleaner::WordCollector whole(minimum, {threads, chunkSize});
   whole.ScanInputs(inputs);
