@@ -360,6 +360,12 @@ public:
   }
 
   void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+  // Without a branch, which would be mispredicted for about every other word: a word of
+  // another set fetches the first slot, which costs next to nothing.
+  void PrefetchIf(std::uint64_t hash, bool wanted) const
+  {
+    __builtin_prefetch(&slots_[hash & mask_ & -std::size_t(wanted)]);
+  }
 
   const std::vector<Slot>& Slots() const { return slots_; }
   const std::vector<std::string_view>& Words() const { return words_; }
@@ -610,8 +616,10 @@ struct WordCollector::Impl {
     if (length > 8)
       worker.pendingBytes.append(worker.lower);
     __builtin_prefetch(&worker.seen[SeenSlot(token.hash)]);
-    if (const std::size_t part = PartOf(token.hash); alone || part == self)
-      sets[part].Prefetch(token.hash);
+    if (alone)
+      sets[PartOf(token.hash)].Prefetch(token.hash);
+    else
+      sets[self].PrefetchIf(token.hash, PartOf(token.hash) == self);
     if (worker.pendingCount == Worker::kPending)
       TakePending(self, alone);
   }
@@ -633,20 +641,30 @@ struct WordCollector::Impl {
           continue;
         seen = {token.key, rest};
       }
-      const std::size_t part = PartOf(token.hash);
-      if (alone || part == self) {
-        sets[part].Insert(token.key, token.hash, token.length, lower);
+      if (alone) {
+        sets[PartOf(token.hash)].Insert(token.key, token.hash, token.length, lower);
         continue;
       }
+      // The thread's own words go through its own outbox too: choosing between the set and a
+      // batch would be a branch mispredicted for about every other word.
+      const std::size_t part = PartOf(token.hash);
       Batch& batch = worker.outbox[part];
       batch.tokens.push_back({token.key, token.hash, token.length, batch.bytes.size()});
       if (token.length > 8)
         batch.bytes.append(reinterpret_cast<const char*>(lower), token.length);
-      if (batch.tokens.size() >= kBatchTokens)
+      if (batch.tokens.size() >= kBatchTokens && part != self)
         Send(part, batch);
     }
     worker.pendingCount = 0;
     worker.pendingBytes.clear();
+    if (!alone) {
+      Batch& own = worker.outbox[self];
+      const auto* ownBytes = reinterpret_cast<const Byte*>(own.bytes.data());
+      for (const Token& token : own.tokens)
+        sets[self].Insert(token.key, token.hash, token.length, ownBytes + token.offset);
+      own.tokens.clear();
+      own.bytes.clear();
+    }
   }
 
   void Send(std::size_t part, Batch& batch)
