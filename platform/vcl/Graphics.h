@@ -171,6 +171,9 @@ public:
   // Appends the graphic's file image to Stream.
   virtual void SaveToStream(TBytes& Stream) const = 0;
 
+  // Layouts store the graphic as Data, its file image.
+  void DefineProperties(TFiler& Filer) override;
+
   TNotifyEvent OnChange;
 
 protected:
@@ -202,7 +205,6 @@ public:
   TBitmap& operator=(const TBitmap&) = delete;
 
   void Assign(TPersistent* Source) override;
-  void DefineProperties(TFiler& Filer) override;
 
   int Width() const override;
   int Height() const override;
@@ -258,7 +260,6 @@ public:
   TIcon& operator=(const TIcon&) = delete;
 
   void Assign(TPersistent* Source) override;
-  void DefineProperties(TFiler& Filer) override;
 
   int Width() const override;
   int Height() const override;

@@ -64,6 +64,17 @@ void TGraphic::SaveToFile(const AnsiString& FileName) const {
 
 void TGraphic::Changed() { OnChange(this); }
 
+void TGraphic::DefineProperties(TFiler& Filer) {
+  Filer.DefineBinaryProperty(
+      "Data", [this](const TBytes& Data) { LoadFromStream(Data); },
+      [this]() {
+        TBytes Data;
+        SaveToStream(Data);
+        return Data;
+      },
+      !Empty());
+}
+
 // ---------------------------------------------------------------------------
 // TBitmap
 
@@ -173,16 +184,6 @@ void TBitmap::AssignTo(TPersistent* Dest) {
   TGraphic::AssignTo(Dest);
 }
 
-void TBitmap::DefineProperties(TFiler& Filer) {
-  Filer.DefineBinaryProperty(
-      "Data", [this](const TBytes& Data) { LoadFromStream(Data); },
-      [this]() {
-        TBytes Data;
-        SaveToStream(Data);
-        return Data;
-      },
-      !Empty());
-}
 
 int TBitmap::Width() const { return FImage->Image.width(); }
 int TBitmap::Height() const { return FImage->Image.height(); }
@@ -346,16 +347,6 @@ void TIcon::Assign(TPersistent* Source) {
   TGraphic::Assign(Source);
 }
 
-void TIcon::DefineProperties(TFiler& Filer) {
-  Filer.DefineBinaryProperty(
-      "Data", [this](const TBytes& Data) { LoadFromStream(Data); },
-      [this]() {
-        TBytes Data;
-        SaveToStream(Data);
-        return Data;
-      },
-      !Empty());
-}
 
 int TIcon::Width() const { return platform_detail::ImageOf(*this).width(); }
 int TIcon::Height() const { return platform_detail::ImageOf(*this).height(); }
