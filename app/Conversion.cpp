@@ -34,8 +34,7 @@ using Byte = unsigned char;
 
 enum ByteClass : Byte { kSeparator, kLetter, kTagOpen, kAmpersand };
 
-constexpr std::array<Byte, 256> MakeClasses()
-{
+constexpr std::array<Byte, 256> MakeClasses() {
   std::array<Byte, 256> classes{};
   for (int c = 'a'; c <= 'z'; ++c) {
     classes[c] = kLetter;
@@ -52,49 +51,44 @@ constexpr std::string_view kReferenceNames[] = {
 #include "app/ConversionEntities.inc"
 };
 
-constexpr std::size_t LongestReferenceName()
-{
+constexpr std::size_t LongestReferenceName() {
   std::size_t longest = 0;
-  for (std::string_view name : kReferenceNames)
-    longest = std::max(longest, name.size());
+  for (std::string_view name : kReferenceNames) longest = std::max(longest, name.size());
   return longest;
 }
 
 constexpr std::size_t kLongestReferenceName = LongestReferenceName();
 
 constexpr bool IsDigit(Byte c) { return c >= '0' && c <= '9'; }
-constexpr bool IsHexDigit(Byte c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool IsHexDigit(Byte c) {
+  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 constexpr bool IsAlphanumeric(Byte c) { return kClass[c] == kLetter || IsDigit(c); }
 constexpr Byte LowerAscii(Byte c) { return c >= 'A' && c <= 'Z' ? Byte(c | 0x20) : c; }
 
 // The length of the character reference that starts at the '&', or 1 when none does: the '&'
 // alone is then an ordinary separator.
-std::size_t ReferenceLength(const Byte* amp, const Byte* end)
-{
+std::size_t ReferenceLength(const Byte* amp, const Byte* end) {
   const Byte* p = amp + 1;
   if (p < end && *p == '#') {
     ++p;
     const bool hex = p < end && LowerAscii(*p) == 'x';
-    if (hex)
-      ++p;
+    if (hex) ++p;
     const std::size_t maxDigits = hex ? 6 : 7;
     const Byte* digits = p;
     while (p < end && std::size_t(p - digits) <= maxDigits && (hex ? IsHexDigit(*p) : IsDigit(*p)))
       ++p;
     const std::size_t count = std::size_t(p - digits);
-    if (count >= 1 && count <= maxDigits && p < end && *p == ';')
-      return std::size_t(p + 1 - amp);
+    if (count >= 1 && count <= maxDigits && p < end && *p == ';') return std::size_t(p + 1 - amp);
     return 1;
   }
   char name[kLongestReferenceName];
   std::size_t length = 0;
   while (p < end && IsAlphanumeric(*p)) {
-    if (length + 1 >= kLongestReferenceName)
-      return 1;
+    if (length + 1 >= kLongestReferenceName) return 1;
     name[length++] = char(LowerAscii(*p++));
   }
-  if (length == 0 || p == end || *p != ';')
-    return 1;
+  if (length == 0 || p == end || *p != ';') return 1;
   name[length++] = ';';
   const std::string_view candidate(name, length);
   return std::binary_search(std::begin(kReferenceNames), std::end(kReferenceNames), candidate)
@@ -104,17 +98,16 @@ std::size_t ReferenceLength(const Byte* amp, const Byte* end)
 
 #if defined(__SSE2__)
 // Bit i is set when byte i of the block is a letter.
-inline unsigned LetterBits(__m128i block)
-{
+inline unsigned LetterBits(__m128i block) {
   const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));
   const __m128i offset = _mm_sub_epi8(folded, _mm_set1_epi8('a'));
-  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset)));
+  return unsigned(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset)));
 }
 #endif
 
 // The first byte from p on that is a letter, '<' or '&'.
-inline const Byte* SkipSeparators(const Byte* p, const Byte* end)
-{
+inline const Byte* SkipSeparators(const Byte* p, const Byte* end) {
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -124,23 +117,19 @@ inline const Byte* SkipSeparators(const Byte* p, const Byte* end)
       return p + __builtin_ctz(bits);
   }
 #endif
-  while (p < end && kClass[*p] == kSeparator)
-    ++p;
+  while (p < end && kClass[*p] == kSeparator) ++p;
   return p;
 }
 
 // The first byte from p on that is not a letter.
-inline const Byte* SkipLetters(const Byte* p, const Byte* end)
-{
+inline const Byte* SkipLetters(const Byte* p, const Byte* end) {
 #if defined(__SSE2__)
   for (; end - p >= 16; p += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (const unsigned bits = ~LetterBits(block) & 0xffffu)
-      return p + __builtin_ctz(bits);
+    if (const unsigned bits = ~LetterBits(block) & 0xffffu) return p + __builtin_ctz(bits);
   }
 #endif
-  while (p < end && kClass[*p] == kLetter)
-    ++p;
+  while (p < end && kClass[*p] == kLetter) ++p;
   return p;
 }
 
@@ -149,12 +138,10 @@ inline const Byte* SkipLetters(const Byte* p, const Byte* end)
 // at a '<' or '&', at the start of a word that the byte-wise scan must finish, or where fewer
 // than 64 bytes are left.
 template <class Sink>
-const Byte* ScanBlocks(const Byte* p, const Byte* end, std::size_t minimum, Sink& sink)
-{
+const Byte* ScanBlocks(const Byte* p, const Byte* end, std::size_t minimum, Sink& sink) {
   const Byte* pending = nullptr;  // a word that runs on from the block before
   auto emit = [&](const Byte* start, std::size_t length) {
-    if (length >= minimum)
-      sink(start, length, end);
+    if (length >= minimum) sink(start, length, end);
   };
   while (end - p >= 64) {
     std::uint64_t letters = 0;
@@ -167,8 +154,7 @@ const Byte* ScanBlocks(const Byte* p, const Byte* end, std::size_t minimum, Sink
       marks |= std::uint64_t(unsigned(_mm_movemask_epi8(mark))) << (16 * i);
     }
     const int limit = marks != 0 ? __builtin_ctzll(marks) : 64;
-    if (limit < 64)
-      letters &= (std::uint64_t{1} << limit) - 1;
+    if (limit < 64) letters &= (std::uint64_t{1} << limit) - 1;
     if (pending != nullptr) {
       if (letters == ~std::uint64_t{0}) {
         p += 64;
@@ -190,8 +176,7 @@ const Byte* ScanBlocks(const Byte* p, const Byte* end, std::size_t minimum, Sink
       emit(p + start, std::size_t(stop - start));
       letters &= ~std::uint64_t{0} << stop;
     }
-    if (limit < 64)
-      return p + limit;
+    if (limit < 64) return p + limit;
     p += 64;
   }
   return pending != nullptr ? pending : p;
@@ -202,13 +187,11 @@ const Byte* ScanBlocks(const Byte* p, const Byte* end, std::size_t minimum, Sink
 // separate words, so a range that ends at a line break scans as its lines do one by one. The
 // sink receives each word of at least `minimum` letters, in the case of the text.
 template <class Sink>
-void ScanRange(const Byte* p, const Byte* end, bool& inTag, std::size_t minimum, Sink& sink)
-{
+void ScanRange(const Byte* p, const Byte* end, bool& inTag, std::size_t minimum, Sink& sink) {
   for (;;) {
     if (inTag) {
       const auto* close = static_cast<const Byte*>(std::memchr(p, '>', std::size_t(end - p)));
-      if (close == nullptr)
-        return;
+      if (close == nullptr) return;
       p = close + 1;
       inTag = false;
     }
@@ -217,14 +200,12 @@ void ScanRange(const Byte* p, const Byte* end, bool& inTag, std::size_t minimum,
       p = ScanBlocks(p, end, minimum, sink);
 #endif
       p = SkipSeparators(p, end);
-      if (p == end)
-        return;
+      if (p == end) return;
       const Byte kind = kClass[*p];
       if (kind == kLetter) {
         const Byte* start = p;
         p = SkipLetters(p + 1, end);
-        if (std::size_t(p - start) >= minimum)
-          sink(start, std::size_t(p - start), end);
+        if (std::size_t(p - start) >= minimum) sink(start, std::size_t(p - start), end);
       } else if (kind == kTagOpen) {
         ++p;
         inTag = true;
@@ -242,8 +223,7 @@ void ScanRange(const Byte* p, const Byte* end, bool& inTag, std::size_t minimum,
 
 constexpr std::uint64_t kLowerBits = 0x2020202020202020ull;
 
-std::uint64_t LoadKey(const Byte* s, std::size_t n, const Byte* end)
-{
+std::uint64_t LoadKey(const Byte* s, std::size_t n, const Byte* end) {
   std::uint64_t v = 0;
   if (end - s >= 8)
     std::memcpy(&v, s, 8);
@@ -258,8 +238,7 @@ std::uint64_t LoadKey(const Byte* s, std::size_t n, const Byte* end)
   }
 }
 
-constexpr std::uint64_t Mix(std::uint64_t x)
-{
+constexpr std::uint64_t Mix(std::uint64_t x) {
   x ^= x >> 33;
   x *= 0xff51afd7ed558ccdull;
   x ^= x >> 33;
@@ -269,8 +248,8 @@ constexpr std::uint64_t Mix(std::uint64_t x)
 }
 
 // The hash of a word of more than eight letters, all in `lower`, lower-cased.
-[[gnu::noinline]] std::uint64_t HashLongWord(std::uint64_t key, const Byte* lower, std::size_t length)
-{
+[[gnu::noinline]] std::uint64_t HashLongWord(std::uint64_t key, const Byte* lower,
+                                             std::size_t length) {
   std::uint64_t h = key ^ (length * 0x9e3779b97f4a7c15ull);
   std::uint64_t chunk = 0;
   std::size_t at = 8;
@@ -283,24 +262,20 @@ constexpr std::uint64_t Mix(std::uint64_t x)
   return Mix(h ^ chunk);
 }
 
-inline std::uint64_t HashWord(std::uint64_t key, const Byte* lower, std::size_t length)
-{
+inline std::uint64_t HashWord(std::uint64_t key, const Byte* lower, std::size_t length) {
   return length <= 8 ? Mix(key) : HashLongWord(key, lower, length);
 }
 
-void WriteKeyBytes(std::uint64_t key, std::size_t length, char* out)
-{
-  for (std::size_t i = 0; i < length; ++i)
-    out[i] = char(key >> (56 - 8 * i));
+void WriteKeyBytes(std::uint64_t key, std::size_t length, char* out) {
+  for (std::size_t i = 0; i < length; ++i) out[i] = char(key >> (56 - 8 * i));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The set of distinct words of one part of the hash space.
 
 class Arena {
-public:
-  char* Allocate(std::size_t n)
-  {
+ public:
+  char* Allocate(std::size_t n) {
     if (n > left_) {
       const std::size_t size = std::max(n, kBlock);
       blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
@@ -313,7 +288,7 @@ public:
     return result;
   }
 
-private:
+ private:
   static constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
@@ -325,7 +300,7 @@ private:
 constexpr std::size_t kCacheLine = 128;
 
 class alignas(kCacheLine) WordSet {
-public:
+ public:
   struct Slot {
     std::uint64_t key;
     std::uint32_t length;  // 0 marks a free slot; saturates for words of 4 GB and more
@@ -334,10 +309,8 @@ public:
 
   WordSet() : slots_(kInitialSlots), mask_(kInitialSlots - 1) {}
 
-  void Insert(std::uint64_t key, std::uint64_t hash, std::size_t length, const Byte* lower)
-  {
-    if ((words_.size() + 1) * 2 > slots_.size())
-      Grow();
+  void Insert(std::uint64_t key, std::uint64_t hash, std::size_t length, const Byte* lower) {
+    if ((words_.size() + 1) * 2 > slots_.size()) Grow();
     const auto length32 = std::uint32_t(std::min<std::size_t>(length, UINT32_MAX));
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
@@ -362,8 +335,7 @@ public:
   void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
   // Without a branch, which would be mispredicted for about every other word: a word of
   // another set fetches the first slot, which costs next to nothing.
-  void PrefetchIf(std::uint64_t hash, bool wanted) const
-  {
+  void PrefetchIf(std::uint64_t hash, bool wanted) const {
     __builtin_prefetch(&slots_[hash & mask_ & -std::size_t(wanted)]);
   }
 
@@ -371,19 +343,16 @@ public:
   const std::vector<std::string_view>& Words() const { return words_; }
   std::size_t Size() const { return words_.size(); }
 
-private:
+ private:
   static constexpr std::size_t kInitialSlots = 1024;
 
-  void Grow()
-  {
+  void Grow() {
     std::vector<Slot> bigger(slots_.size() * 2);
     const std::size_t mask = bigger.size() - 1;
     for (const Slot& slot : slots_) {
-      if (slot.length == 0)
-        continue;
+      if (slot.length == 0) continue;
       std::size_t i = hashes_[slot.index] & mask;
-      while (bigger[i].length != 0)
-        i = (i + 1) & mask;
+      while (bigger[i].length != 0) i = (i + 1) & mask;
       bigger[i] = slot;
     }
     slots_ = std::move(bigger);
@@ -402,8 +371,7 @@ private:
 
 // Whether the current collation orders words of 'a' to 'z' as their bytes do, judged on every
 // word of up to three letters; remembered per locale name.
-bool CollationIsByteOrder()
-{
+bool CollationIsByteOrder() {
   static std::mutex mutex;
   static std::string probedName;
   static bool probed = false;
@@ -412,8 +380,7 @@ bool CollationIsByteOrder()
   const char* current = std::setlocale(LC_COLLATE, nullptr);
   const std::string name = current != nullptr ? current : "C";
   std::lock_guard lock(mutex);
-  if (probed && name == probedName)
-    return byteOrder;
+  if (probed && name == probedName) return byteOrder;
 
   bool ordered = true;
   if (name != "C" && name != "POSIX") {
@@ -424,8 +391,7 @@ bool CollationIsByteOrder()
       words.push_back({a});
       for (char b = 'a'; b <= 'z'; ++b) {
         words.push_back({a, b});
-        for (char c = 'a'; c <= 'z'; ++c)
-          words.push_back({a, b, c});
+        for (char c = 'a'; c <= 'z'; ++c) words.push_back({a, b, c});
       }
     }
     for (std::size_t i = 1; i < words.size() && ordered; ++i)
@@ -437,8 +403,7 @@ bool CollationIsByteOrder()
   return byteOrder;
 }
 
-std::string SortKey(std::string_view word)
-{
+std::string SortKey(std::string_view word) {
   const std::string text(word);
   std::string key(text.size() * 4 + 16, '\0');
   std::size_t needed = std::strxfrm(key.data(), text.c_str(), key.size());
@@ -453,8 +418,7 @@ std::string SortKey(std::string_view word)
 struct PrefixItem {
   std::uint64_t key;
   std::string_view word;
-  bool operator<(const PrefixItem& other) const
-  {
+  bool operator<(const PrefixItem& other) const {
     return key != other.key ? key < other.key : word < other.word;
   }
 };
@@ -462,24 +426,20 @@ struct PrefixItem {
 struct CollationItem {
   std::string key;
   std::string_view word;
-  bool operator<(const CollationItem& other) const
-  {
+  bool operator<(const CollationItem& other) const {
     const int order = key.compare(other.key);
     return order != 0 ? order < 0 : word < other.word;
   }
 };
 
 template <class Item>
-std::vector<std::string> Merge(std::vector<std::vector<Item>>& runs)
-{
+std::vector<std::string> Merge(std::vector<std::vector<Item>>& runs) {
   std::size_t total = 0;
-  for (const auto& run : runs)
-    total += run.size();
+  for (const auto& run : runs) total += run.size();
   std::vector<std::string> result;
   result.reserve(total);
   if (runs.size() == 1) {
-    for (const Item& item : runs[0])
-      result.emplace_back(item.word);
+    for (const Item& item : runs[0]) result.emplace_back(item.word);
     return result;
   }
   using Head = std::pair<const Item*, std::size_t>;  // the smallest item of a run, the run
@@ -487,25 +447,21 @@ std::vector<std::string> Merge(std::vector<std::vector<Item>>& runs)
   std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
   std::vector<std::size_t> next(runs.size(), 1);
   for (std::size_t r = 0; r < runs.size(); ++r)
-    if (!runs[r].empty())
-      heads.push({&runs[r][0], r});
+    if (!runs[r].empty()) heads.push({&runs[r][0], r});
   while (!heads.empty()) {
     const auto [item, r] = heads.top();
     heads.pop();
     result.emplace_back(item->word);
-    if (next[r] < runs[r].size())
-      heads.push({&runs[r][next[r]++], r});
+    if (next[r] < runs[r].size()) heads.push({&runs[r][next[r]++], r});
   }
   return result;
 }
 
 template <class Work>
-void RunOnThreads(unsigned threads, Work work)
-{
+void RunOnThreads(unsigned threads, Work work) {
   std::vector<std::jthread> helpers;
   helpers.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t)
-    helpers.emplace_back([&work, t] { work(t); });
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back([&work, t] { work(t); });
   work(0u);
 }
 
@@ -569,19 +525,18 @@ struct WordCollector::Impl {
         threads(std::max(1u, opts.threads)),
         sets(threads),
         inboxes(threads),
-        workers(threads)
-  {
+        workers(threads) {
     options.chunkSize = std::max<std::size_t>(options.chunkSize, 1);
-    for (Worker& worker : workers)
-      worker.outbox.resize(threads);
+    for (Worker& worker : workers) worker.outbox.resize(threads);
   }
 
-  std::size_t PartOf(std::uint64_t hash) const { return std::size_t(((hash >> 32) * threads) >> 32); }
+  std::size_t PartOf(std::uint64_t hash) const {
+    return std::size_t(((hash >> 32) * threads) >> 32);
+  }
 
   // Lower-cases the word into `lower` when it is longer than eight letters.
   static std::uint64_t KeyOf(const Byte* s, std::size_t length, const Byte* end, std::string& lower,
-                             std::uint64_t& hash)
-  {
+                             std::uint64_t& hash) {
     if (length <= 8) {
       const std::uint64_t key = LoadKey(s, length, end);
       hash = HashWord(key, nullptr, length);
@@ -595,39 +550,36 @@ struct WordCollector::Impl {
       chunk |= kLowerBits;
       std::memcpy(out + i, &chunk, 8);
     }
-    for (; i < length; ++i)
-      out[i] = Byte(s[i] | 0x20);
+    for (; i < length; ++i) out[i] = Byte(s[i] | 0x20);
     const std::uint64_t key = LoadKey(out, 8, out + length);
     hash = HashWord(key, out, length);
     return key;
   }
 
-  static std::size_t SeenSlot(std::uint64_t hash) { return (hash >> 16) & (Worker::kSeenSlots - 1); }
+  static std::size_t SeenSlot(std::uint64_t hash) {
+    return (hash >> 16) & (Worker::kSeenSlots - 1);
+  }
 
   // Notes a word found by thread `self`; its lower-case bytes are kept when it is longer than
   // eight letters.
-  void Found(unsigned self, bool alone, const Byte* s, std::size_t length, const Byte* end)
-  {
+  void Found(unsigned self, bool alone, const Byte* s, std::size_t length, const Byte* end) {
     Worker& worker = workers[self];
     Token& token = worker.pending[worker.pendingCount++];
     token.length = length;
     token.offset = worker.pendingBytes.size();
     token.key = KeyOf(s, length, end, worker.lower, token.hash);
-    if (length > 8)
-      worker.pendingBytes.append(worker.lower);
+    if (length > 8) worker.pendingBytes.append(worker.lower);
     __builtin_prefetch(&worker.seen[SeenSlot(token.hash)]);
     if (alone)
       sets[PartOf(token.hash)].Prefetch(token.hash);
     else
       sets[self].PrefetchIf(token.hash, PartOf(token.hash) == self);
-    if (worker.pendingCount == Worker::kPending)
-      TakePending(self, alone);
+    if (worker.pendingCount == Worker::kPending) TakePending(self, alone);
   }
 
   // Takes the words found: into the set when the word's part is the thread's own (or when one
   // thread scans alone), else into the batch for the part's owner.
-  void TakePending(unsigned self, bool alone)
-  {
+  void TakePending(unsigned self, bool alone) {
     Worker& worker = workers[self];
     const auto* bytes = reinterpret_cast<const Byte*>(worker.pendingBytes.data());
     for (std::size_t i = 0; i < worker.pendingCount; ++i) {
@@ -637,8 +589,7 @@ struct WordCollector::Impl {
         const std::uint64_t rest =
             token.length <= 8 ? 0 : LoadKey(lower + 8, token.length - 8, lower + token.length);
         Worker::Seen& seen = worker.seen[SeenSlot(token.hash)];
-        if (seen.key == token.key && seen.rest == rest)
-          continue;
+        if (seen.key == token.key && seen.rest == rest) continue;
         seen = {token.key, rest};
       }
       if (alone) {
@@ -650,10 +601,8 @@ struct WordCollector::Impl {
       const std::size_t part = PartOf(token.hash);
       Batch& batch = worker.outbox[part];
       batch.tokens.push_back({token.key, token.hash, token.length, batch.bytes.size()});
-      if (token.length > 8)
-        batch.bytes.append(reinterpret_cast<const char*>(lower), token.length);
-      if (batch.tokens.size() >= kBatchTokens && part != self)
-        Send(part, batch);
+      if (token.length > 8) batch.bytes.append(reinterpret_cast<const char*>(lower), token.length);
+      if (batch.tokens.size() >= kBatchTokens && part != self) Send(part, batch);
     }
     worker.pendingCount = 0;
     worker.pendingBytes.clear();
@@ -667,8 +616,7 @@ struct WordCollector::Impl {
     }
   }
 
-  void Send(std::size_t part, Batch& batch)
-  {
+  void Send(std::size_t part, Batch& batch) {
     Inbox& inbox = inboxes[part];
     {
       std::lock_guard lock(inbox.mutex);
@@ -683,16 +631,14 @@ struct WordCollector::Impl {
     batch.tokens.reserve(kBatchTokens);
   }
 
-  void Drain(unsigned self)
-  {
+  void Drain(unsigned self) {
     Inbox& inbox = inboxes[self];
     std::vector<Batch> batches;
     {
       std::lock_guard lock(inbox.mutex);
       batches.swap(inbox.batches);
     }
-    if (batches.empty())
-      return;
+    if (batches.empty()) return;
     // The words come from other threads' text, so their slots are not in the cache yet.
     constexpr std::size_t kAhead = 16;
     WordSet& set = sets[self];
@@ -702,8 +648,7 @@ struct WordCollector::Impl {
       for (std::size_t i = 0; i < std::min(kAhead, tokens.size()); ++i)
         set.Prefetch(tokens[i].hash);
       for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i + kAhead < tokens.size())
-          set.Prefetch(tokens[i + kAhead].hash);
+        if (i + kAhead < tokens.size()) set.Prefetch(tokens[i + kAhead].hash);
         const Token& token = tokens[i];
         set.Insert(token.key, token.hash, token.length, bytes + token.offset);
       }
@@ -711,15 +656,13 @@ struct WordCollector::Impl {
       batch.bytes.clear();
     }
     std::lock_guard lock(inbox.mutex);
-    for (Batch& batch : batches)
-      inbox.spare.push_back(std::move(batch));
+    for (Batch& batch : batches) inbox.spare.push_back(std::move(batch));
   }
 
   // Kept out of line so that a scanning thread runs the same compact loop as a scan on one
   // thread, not one merged into the thread's other work.
   template <bool kAlone>
-  [[gnu::noinline]] void ScanPart(unsigned self, const Byte* begin, const Byte* end, bool& state)
-  {
+  [[gnu::noinline]] void ScanPart(unsigned self, const Byte* begin, const Byte* end, bool& state) {
     auto sink = [this, self](const Byte* s, std::size_t length, const Byte* wordEnd) {
       Found(self, kAlone, s, length, wordEnd);
     };
@@ -727,15 +670,13 @@ struct WordCollector::Impl {
     TakePending(self, kAlone);
   }
 
-  void ScanSequentially(std::string_view text)
-  {
+  void ScanSequentially(std::string_view text) {
     const auto* begin = reinterpret_cast<const Byte*>(text.data());
     ScanPart<true>(0, begin, begin + text.size(), inTag);
     scanned.fetch_add(text.size(), std::memory_order_relaxed);
   }
 
-  static std::size_t NextCut(std::string_view text, std::size_t from)
-  {
+  static std::size_t NextCut(std::string_view text, std::size_t from) {
     constexpr std::size_t kWindow = 1 << 16;
     const std::size_t window = std::min(text.size() - from, kWindow);
     for (char lineBreak : {'\n', '\r'})
@@ -745,26 +686,21 @@ struct WordCollector::Impl {
     return cut == 0 ? text.size() : from + cut;
   }
 
-  static Byte LastMark(const Chunk& chunk)
-  {
+  static Byte LastMark(const Chunk& chunk) {
     const auto size = std::size_t(chunk.end - chunk.begin);
     const void* open = memrchr(chunk.begin, '<', size);
     const Byte* from = open != nullptr ? static_cast<const Byte*>(open) : chunk.begin;
-    if (memrchr(from, '>', std::size_t(chunk.end - from)) != nullptr)
-      return '>';
+    if (memrchr(from, '>', std::size_t(chunk.end - from)) != nullptr) return '>';
     return open != nullptr ? '<' : 0;
   }
 
-  void ScanPieces(std::span<const Piece> pieces)
-  {
+  void ScanPieces(std::span<const Piece> pieces) {
     std::size_t total = 0;
-    for (const Piece& piece : pieces)
-      total += piece.text.size();
+    for (const Piece& piece : pieces) total += piece.text.size();
     if (threads == 1 || total < 2 * options.chunkSize) {
       // In steps, so that BytesScanned moves while a large input is scanned.
       for (const Piece& piece : pieces) {
-        if (piece.startsInput)
-          inTag = false;
+        if (piece.startsInput) inTag = false;
         for (std::size_t at = 0; at < piece.text.size();) {
           const std::size_t target = at + options.chunkSize;
           const std::size_t cut =
@@ -780,15 +716,14 @@ struct WordCollector::Impl {
     chunks.reserve(total / options.chunkSize + pieces.size() + 1);
     for (const Piece& piece : pieces) {
       if (piece.text.empty()) {
-        if (piece.startsInput)
-          chunks.push_back({nullptr, nullptr, true, false, 0});
+        if (piece.startsInput) chunks.push_back({nullptr, nullptr, true, false, 0});
         continue;
       }
       const auto* base = reinterpret_cast<const Byte*>(piece.text.data());
       for (std::size_t at = 0; at < piece.text.size();) {
         const std::size_t target = at + options.chunkSize;
-        const std::size_t cut = target >= piece.text.size() ? piece.text.size()
-                                                            : NextCut(piece.text, target);
+        const std::size_t cut =
+            target >= piece.text.size() ? piece.text.size() : NextCut(piece.text, target);
         chunks.push_back({base + at, base + cut, piece.startsInput && at == 0, false, 0});
         at = cut;
       }
@@ -799,11 +734,9 @@ struct WordCollector::Impl {
     auto settle = [this, &chunks]() noexcept {
       bool state = inTag;
       for (Chunk& chunk : chunks) {
-        if (chunk.startsInput)
-          state = false;
+        if (chunk.startsInput) state = false;
         chunk.startsInTag = state;
-        if (chunk.lastMark != 0)
-          state = chunk.lastMark == '<';
+        if (chunk.lastMark != 0) state = chunk.lastMark == '<';
       }
       inTag = state;
     };
@@ -813,14 +746,12 @@ struct WordCollector::Impl {
 
     RunOnThreads(threads, [&](unsigned self) {
       for (std::size_t i; (i = nextMark.fetch_add(1, std::memory_order_relaxed)) < chunks.size();)
-        if (chunks[i].begin != nullptr)
-          chunks[i].lastMark = LastMark(chunks[i]);
+        if (chunks[i].begin != nullptr) chunks[i].lastMark = LastMark(chunks[i]);
       sync.arrive_and_wait();
 
       for (std::size_t i; (i = nextScan.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
         Chunk& chunk = chunks[i];
-        if (chunk.begin == nullptr)
-          continue;
+        if (chunk.begin == nullptr) continue;
         bool state = chunk.startsInTag;
         ScanPart<false>(self, chunk.begin, chunk.end, state);
         scanned.fetch_add(std::size_t(chunk.end - chunk.begin), std::memory_order_relaxed);
@@ -828,15 +759,13 @@ struct WordCollector::Impl {
       }
       Worker& worker = workers[self];
       for (std::size_t part = 0; part < threads; ++part)
-        if (!worker.outbox[part].tokens.empty())
-          Send(part, worker.outbox[part]);
+        if (!worker.outbox[part].tokens.empty()) Send(part, worker.outbox[part]);
       sync.arrive_and_wait();
       Drain(self);
     });
   }
 
-  std::vector<std::string> Finish()
-  {
+  std::vector<std::string> Finish() {
     std::vector<std::string> result;
     if (CollationIsByteOrder()) {
       std::vector<std::vector<PrefixItem>> runs(threads);
@@ -845,8 +774,7 @@ struct WordCollector::Impl {
         auto& run = runs[part];
         run.reserve(set.Size());
         for (const WordSet::Slot& slot : set.Slots())
-          if (slot.length != 0)
-            run.push_back({slot.key, set.Words()[slot.index]});
+          if (slot.length != 0) run.push_back({slot.key, set.Words()[slot.index]});
         std::sort(run.begin(), run.end());
       });
       result = Merge(runs);
@@ -855,8 +783,7 @@ struct WordCollector::Impl {
       RunOnThreads(threads, [&](unsigned part) {
         auto& run = runs[part];
         run.reserve(sets[part].Size());
-        for (std::string_view word : sets[part].Words())
-          run.push_back({SortKey(word), word});
+        for (std::string_view word : sets[part].Words()) run.push_back({SortKey(word), word});
         std::sort(run.begin(), run.end());
       });
       result = Merge(runs);
@@ -879,58 +806,40 @@ struct WordCollector::Impl {
 };
 
 WordCollector::WordCollector(std::int32_t minimum, Options options)
-    : impl_(std::make_unique<Impl>(minimum, options))
-{
-}
+    : impl_(std::make_unique<Impl>(minimum, options)) {}
 
 WordCollector::~WordCollector() = default;
 
-void WordCollector::ScanLine(std::string_view line)
-{
-  impl_->ScanSequentially(line);
-}
+void WordCollector::ScanLine(std::string_view line) { impl_->ScanSequentially(line); }
 
-void WordCollector::ScanInputs(std::span<const std::string_view> inputs)
-{
+void WordCollector::ScanInputs(std::span<const std::string_view> inputs) {
   std::vector<Impl::Piece> pieces;
   pieces.reserve(inputs.size());
-  for (std::string_view input : inputs)
-    pieces.push_back({input, true});
+  for (std::string_view input : inputs) pieces.push_back({input, true});
   impl_->ScanPieces(pieces);
 }
 
-void WordCollector::ScanContinued(std::string_view text)
-{
+void WordCollector::ScanContinued(std::string_view text) {
   const Impl::Piece piece{text, false};
   impl_->ScanPieces(std::span(&piece, 1));
 }
 
-void WordCollector::StartInput()
-{
-  impl_->inTag = false;
-}
+void WordCollector::StartInput() { impl_->inTag = false; }
 
-std::uint64_t WordCollector::BytesScanned() const noexcept
-{
+std::uint64_t WordCollector::BytesScanned() const noexcept {
   return impl_->scanned.load(std::memory_order_relaxed);
 }
 
-std::vector<std::string> WordCollector::Finish()
-{
-  return impl_->Finish();
-}
+std::vector<std::string> WordCollector::Finish() { return impl_->Finish(); }
 
-std::size_t CutLength(std::string_view text)
-{
+std::size_t CutLength(std::string_view text) {
   const void* lf = memrchr(text.data(), '\n', text.size());
   const void* cr = memrchr(text.data(), '\r', text.size());
   const void* last = std::max(lf, cr, std::less<>());
-  if (last != nullptr)
-    return std::size_t(static_cast<const char*>(last) - text.data()) + 1;
+  if (last != nullptr) return std::size_t(static_cast<const char*>(last) - text.data()) + 1;
   for (std::size_t i = text.size(); i > 0; --i) {
     const auto c = Byte(text[i - 1]);
-    if (!IsAlphanumeric(c) && c != '&' && c != '#' && c != ';')
-      return i;
+    if (!IsAlphanumeric(c) && c != '&' && c != '#' && c != ';') return i;
   }
   return 0;
 }
@@ -938,19 +847,15 @@ std::size_t CutLength(std::string_view text)
 // ---------------------------------------------------------------------------------------------
 // Text helpers and the line-by-line conversion
 
-std::string TrimText(std::string_view text)
-{
+std::string TrimText(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && Byte(text[begin]) <= 32)
-    ++begin;
-  while (end > begin && Byte(text[end - 1]) <= 32)
-    --end;
+  while (begin < end && Byte(text[begin]) <= 32) ++begin;
+  while (end > begin && Byte(text[end - 1]) <= 32) --end;
   return std::string(text.substr(begin, end - begin));
 }
 
-std::int32_t ParseMinimumLength(std::string_view text)
-{
+std::int32_t ParseMinimumLength(std::string_view text) {
   const std::string trimmed = TrimText(text);
   std::size_t i = 0;
   bool negative = false;
@@ -960,13 +865,11 @@ std::int32_t ParseMinimumLength(std::string_view text)
   std::int64_t value = 0;
   for (; i < trimmed.size() && IsDigit(Byte(trimmed[i])); ++i)
     value = std::min(kLimit, value * 10 + (trimmed[i] - '0'));
-  if (negative)
-    return std::int32_t(-value);
+  if (negative) return std::int32_t(-value);
   return std::int32_t(std::min(value, kLimit - 1));
 }
 
-std::vector<std::string> ExtractWords(const LineSource& lines, std::int32_t minimum)
-{
+std::vector<std::string> ExtractWords(const LineSource& lines, std::int32_t minimum) {
   // Lines are gathered into buffers, each line ended by a break, and scanned a buffer at a time:
   // the scan of a buffer of many lines gives the words of its lines scanned one by one, at a far
   // smaller cost per line.
@@ -982,20 +885,17 @@ std::vector<std::string> ExtractWords(const LineSource& lines, std::int32_t mini
       buffer.clear();
     }
   }
-  if (!buffer.empty())
-    collector.ScanContinued(buffer);
+  if (!buffer.empty()) collector.ScanContinued(buffer);
   return collector.Finish();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Saving
 
-std::string FormatWordList(const std::vector<std::string>& words, LineEnding ending)
-{
+std::string FormatWordList(const std::vector<std::string>& words, LineEnding ending) {
   const std::string_view lineEnd = ending == LineEnding::CrLf ? "\r\n" : "\n";
   std::size_t size = 0;
-  for (const std::string& word : words)
-    size += word.size() + lineEnd.size();
+  for (const std::string& word : words) size += word.size() + lineEnd.size();
   std::string content;
   content.reserve(size);
   for (const std::string& word : words) {
@@ -1008,73 +908,58 @@ std::string FormatWordList(const std::vector<std::string>& words, LineEnding end
 WordFileError::WordFileError(std::string fileName, int errorNumber)
     : std::runtime_error("cannot create '" + fileName + "': " + std::strerror(errorNumber)),
       fileName_(std::move(fileName)),
-      errorNumber_(errorNumber)
-{
-}
+      errorNumber_(errorNumber) {}
 
 namespace {
 
 class FileDescriptor {
-public:
+ public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor()
-  {
-    if (fd_ >= 0)
-      ::close(fd_);
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
   // Closes now, so that a failure to close can be reported: 0, or the error number.
-  int Close()
-  {
+  int Close() {
     const int fd = std::exchange(fd_, -1);
     return ::close(fd) == 0 ? 0 : errno;
   }
 
-private:
+ private:
   int fd_;
 };
 
 // 0, or the error number.
-int WriteAll(int fd, std::string_view bytes)
-{
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return errno;
     }
-    if (written == 0)
-      return EIO;
+    if (written == 0) return EIO;
     bytes.remove_prefix(std::size_t(written));
   }
   return 0;
 }
 
-void WriteInPlace(const std::string& name, std::string_view content)
-{
+void WriteInPlace(const std::string& name, std::string_view content) {
   FileDescriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.Get() < 0)
-    throw WordFileError(name, errno);
-  if (const int error = WriteAll(file.Get(), content))
-    throw WordFileError(name, error);
-  if (const int error = file.Close())
-    throw WordFileError(name, error);
+  if (file.Get() < 0) throw WordFileError(name, errno);
+  if (const int error = WriteAll(file.Get(), content)) throw WordFileError(name, error);
+  if (const int error = file.Close()) throw WordFileError(name, error);
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A new file beside the target, with the mode a newly created file gets.
-int CreateTemporary(const std::string& folder, std::string& name)
-{
+int CreateTemporary(const std::string& folder, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto stamp = std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -1083,8 +968,7 @@ int CreateTemporary(const std::string& folder, std::string& name)
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(tag));
     name = folder + "/.gleaner-" + suffix + ".tmp";
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
@@ -1093,11 +977,9 @@ int CreateTemporary(const std::string& folder, std::string& name)
 }  // namespace
 
 void SaveWordFile(const std::vector<std::string>& words, std::string_view outputName,
-                  LineEnding ending)
-{
+                  LineEnding ending) {
   const std::string name = TrimText(outputName);
-  if (name.empty())
-    throw WordFileError(name, ENOENT);
+  if (name.empty()) throw WordFileError(name, ENOENT);
   const std::string content = FormatWordList(words, ending);
 
   struct stat existing {};
@@ -1125,16 +1007,11 @@ void SaveWordFile(const std::vector<std::string>& words, std::string_view output
     throw WordFileError(name, error);
   }
   int error = 0;
-  if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
-    error = errno;
-  if (error == 0)
-    error = WriteAll(file.Get(), content);
-  if (error == 0 && ::fsync(file.Get()) != 0)
-    error = errno;
-  if (const int closeError = file.Close(); error == 0)
-    error = closeError;
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-    error = errno;
+  if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0) error = errno;
+  if (error == 0) error = WriteAll(file.Get(), content);
+  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
+  if (const int closeError = file.Close(); error == 0) error = closeError;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temporary.c_str());
     throw WordFileError(name, error);

@@ -25,7 +25,7 @@ namespace gleaner {
 // The input lines of a conversion, without their line breaks. The count is asked for again
 // before each line is read. A line that Line returns need stay valid only until the next call.
 class LineSource {
-public:
+ public:
   virtual ~LineSource() = default;
   virtual std::size_t LineCount() const = 0;
   virtual std::string_view Line(std::size_t index) const = 0;
@@ -49,12 +49,12 @@ std::string FormatWordList(const std::vector<std::string>& words,
 
 // A save that failed; what() reads "cannot create 'NAME': REASON".
 class WordFileError : public std::runtime_error {
-public:
+ public:
   WordFileError(std::string fileName, int errorNumber);
   const std::string& FileName() const noexcept { return fileName_; }
   int ErrorNumber() const noexcept { return errorNumber_; }
 
-private:
+ private:
   std::string fileName_;
   int errorNumber_;
 };
@@ -70,7 +70,7 @@ void SaveWordFile(const std::vector<std::string>& words, std::string_view output
 // buffers of many lines (ScanInputs, ScanContinued) in which CR and LF end a line; a buffer of
 // at least a chunk is divided between the threads, each part cut at a line break.
 class WordCollector {
-public:
+ public:
   struct Options {
     unsigned threads = 1;
     // Buffers are handed to the threads in parts of about this many bytes; tests set it small
@@ -101,7 +101,7 @@ public:
 
   struct Impl;
 
-private:
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s SIZE-IN-BYTES\n", argv[0]);
     return 1;
@@ -23,8 +22,7 @@ int main(int argc, char** argv)
   std::geometric_distribution<int> extra(0.25);
   for (std::string& word : words) {
     const int length = 2 + extra(random);
-    for (int i = 0; i < length; ++i)
-      word += char('a' + random() % 26);
+    for (int i = 0; i < length; ++i) word += char('a' + random() % 26);
   }
   // Frequent words are the short ones, as in real text.
   std::stable_sort(words.begin(), words.end(),
@@ -34,8 +32,11 @@ int main(int argc, char** argv)
   for (std::size_t rank = 0; rank < kVocabulary; ++rank)
     cumulative[rank] = sum += 1.0 / std::pow(double(rank + 1), 1.05);
 
-  static const char* const kTags[] = {"<p>", "</p>", "<br>", "<b>", "</b>", "<a href=\"x.html\">",
-                                      "</a>", "<div class=\"note\">", "</div>", "<!-- x -->"};
+  static const char* const kTags[] = {"<p>",    "</p>",
+                                      "<br>",   "<b>",
+                                      "</b>",   "<a href=\"x.html\">",
+                                      "</a>",   "<div class=\"note\">",
+                                      "</div>", "<!-- x -->"};
   static const char* const kReferences[] = {"&amp;", "&nbsp;", "&eacute;", "&#233;", "&quot;"};
   static const char kPunctuation[] = ",.;:!?";
   std::uniform_real_distribution<double> pick(0.0, sum);
@@ -44,15 +45,13 @@ int main(int argc, char** argv)
   std::size_t written = 0;
   std::size_t column = 0;
   while (written < size) {
-    std::string word =
-        words[std::size_t(std::lower_bound(cumulative.begin(), cumulative.end(), pick(random)) -
-                          cumulative.begin())];
+    std::string word = words[std::size_t(
+        std::lower_bound(cumulative.begin(), cumulative.end(), pick(random)) - cumulative.begin())];
     const unsigned roll = unsigned(random() % 1000);
     if (roll < 120)
       word[0] = char(word[0] - 32);
     else if (roll < 135)
-      for (char& c : word)
-        c = char(c - 32);
+      for (char& c : word) c = char(c - 32);
     out += word;
     const unsigned after = unsigned(random() % 1000);
     if (after < 80)

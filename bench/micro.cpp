@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string Text(std::size_t size, std::size_t vocabulary)
-{
+std::string Text(std::size_t size, std::size_t vocabulary) {
   std::mt19937 random(1);
   std::string text;
   while (text.size() < size) {
@@ -23,8 +22,7 @@ std::string Text(std::size_t size, std::size_t vocabulary)
   return text;
 }
 
-void Scan(benchmark::State& state)
-{
+void Scan(benchmark::State& state) {
   const std::string text = Text(std::size_t{64} << 20, 50000);
   const std::string_view input = text;
   for (auto _ : state) {
@@ -37,8 +35,7 @@ void Scan(benchmark::State& state)
 BENCHMARK(Scan)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two million distinct words: the sort dominates.
-void Sort(benchmark::State& state)
-{
+void Sort(benchmark::State& state) {
   const std::string text = Text(std::size_t{24} << 20, 4000000);
   const std::string_view input = text;
   for (auto _ : state) {

@@ -62,29 +62,24 @@ struct Failure {
   std::string message;
 };
 
-unsigned CoreCount()
-{
+unsigned CoreCount() {
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0)
-    return unsigned(std::max(1, CPU_COUNT(&set)));
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(std::max(1, CPU_COUNT(&set)));
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-unsigned ParseThreads(const std::string& text)
-{
+unsigned ParseThreads(const std::string& text) {
   unsigned value = 0;
   if (text.empty() || text.size() > 4 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     throw UsageError{"invalid thread count '" + text + "'"};
   value = unsigned(std::stoul(text));
-  if (value == 0 || value > 1024)
-    throw UsageError{"invalid thread count '" + text + "'"};
+  if (value == 0 || value > 1024) throw UsageError{"invalid thread count '" + text + "'"};
   return value;
 }
 
 // Returns false when the program should stop at once with success (--help, --version).
-bool ParseArguments(int argc, char** argv, Settings& settings)
-{
+bool ParseArguments(int argc, char** argv, Settings& settings) {
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -115,20 +110,16 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
     if (arg.rfind("--", 0) == 0) {
       const std::size_t equals = arg.find('=');
       name = arg.substr(0, equals);
-      if (equals != std::string::npos)
-        value = arg.substr(equals + 1);
+      if (equals != std::string::npos) value = arg.substr(equals + 1);
     } else {
       name = arg.substr(0, 2);
-      if (arg.size() > 2)
-        value = arg.substr(2);
+      if (arg.size() > 2) value = arg.substr(2);
     }
     const bool known = name == "-m" || name == "--min" || name == "-o" || name == "--output" ||
                        name == "-j" || name == "--threads";
-    if (!known)
-      throw UsageError{"unknown option '" + arg + "'"};
+    if (!known) throw UsageError{"unknown option '" + arg + "'"};
     if (!value) {
-      if (i + 1 >= argc)
-        throw UsageError{"option '" + name + "' needs a value"};
+      if (i + 1 >= argc) throw UsageError{"option '" + name + "' needs a value"};
       value = argv[++i];
     }
     if (name == "-m" || name == "--min")
@@ -138,27 +129,23 @@ bool ParseArguments(int argc, char** argv, Settings& settings)
     else
       settings.threads = ParseThreads(*value);
   }
-  if (settings.files.empty())
-    settings.files.push_back("-");
+  if (settings.files.empty()) settings.files.push_back("-");
   return true;
 }
 
-std::string Describe(const std::string& file)
-{
+std::string Describe(const std::string& file) {
   return file == "-" ? std::string("standard input") : "'" + file + "'";
 }
 
 // One input: mapped into memory when it is a regular file, read in blocks otherwise.
 class Input {
-public:
-  explicit Input(std::string name) : name_(std::move(name))
-  {
+ public:
+  explicit Input(std::string name) : name_(std::move(name)) {
     if (name_ == "-") {
       fd_ = STDIN_FILENO;
     } else {
       fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0)
-        throw Failure{"cannot open " + Describe(name_) + ": " + std::strerror(errno)};
+      if (fd_ < 0) throw Failure{"cannot open " + Describe(name_) + ": " + std::strerror(errno)};
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
@@ -177,12 +164,9 @@ public:
       }
     }
   }
-  ~Input()
-  {
-    if (map_ != nullptr)
-      ::munmap(map_, size_);
-    if (fd_ > STDIN_FILENO)
-      ::close(fd_);
+  ~Input() {
+    if (map_ != nullptr) ::munmap(map_, size_);
+    if (fd_ > STDIN_FILENO) ::close(fd_);
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -194,15 +178,13 @@ public:
 
   // Scans the input block by block; the buffer is used again for every block, so the memory
   // stays the same whatever the input's size.
-  void ScanStream(gleaner::WordCollector& collector, std::vector<char>& buffer) const
-  {
+  void ScanStream(gleaner::WordCollector& collector, std::vector<char>& buffer) const {
     collector.StartInput();
     std::size_t filled = 0;
     for (;;) {
       const ssize_t got = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
       if (got < 0) {
-        if (errno == EINTR)
-          continue;
+        if (errno == EINTR) continue;
         throw Failure{"cannot read " + Describe(name_) + ": " + std::strerror(errno)};
       }
       if (got == 0) {
@@ -210,8 +192,7 @@ public:
         return;
       }
       filled += std::size_t(got);
-      if (filled < buffer.size())
-        continue;
+      if (filled < buffer.size()) continue;
       const std::size_t cut = gleaner::CutLength({buffer.data(), filled});
       if (cut == 0) {
         buffer.resize(buffer.size() * 2);
@@ -223,7 +204,7 @@ public:
     }
   }
 
-private:
+ private:
   std::string name_;
   int fd_ = -1;
   void* map_ = nullptr;
@@ -233,34 +214,28 @@ private:
 
 // A bar on standard error, shown only on a terminal and only once the work has taken a while.
 class ProgressBar {
-public:
+ public:
   ProgressBar(const gleaner::WordCollector& collector, std::uint64_t total)
-      : collector_(collector), total_(total)
-  {
-    if (::isatty(STDERR_FILENO))
-      thread_ = std::thread([this] { Run(); });
+      : collector_(collector), total_(total) {
+    if (::isatty(STDERR_FILENO)) thread_ = std::thread([this] { Run(); });
   }
-  ~ProgressBar()
-  {
+  ~ProgressBar() {
     {
       std::lock_guard lock(mutex_);
       done_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable())
-      thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
 
-private:
-  void Run()
-  {
+ private:
+  void Run() {
     using namespace std::chrono_literals;
     const auto start = std::chrono::steady_clock::now();
     bool shown = false;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, 200ms, [this] { return done_; })) {
-      if (std::chrono::steady_clock::now() - start < 2s)
-        continue;
+      if (std::chrono::steady_clock::now() - start < 2s) continue;
       shown = true;
       const std::uint64_t done = collector_.BytesScanned();
       const double mb = double(done) / 1e6;
@@ -290,28 +265,24 @@ private:
   std::thread thread_;
 };
 
-void WriteStandardOutput(std::string_view bytes)
-{
+void WriteStandardOutput(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       throw Failure{std::string("cannot write standard output: ") + std::strerror(errno)};
     }
     bytes.remove_prefix(std::size_t(written));
   }
 }
 
-int Run(const Settings& settings)
-{
+int Run(const Settings& settings) {
   // Every input is opened before any work, so that a bad name costs nothing and writes nothing.
   std::vector<std::unique_ptr<Input>> inputs;
   bool stdinTaken = false;
   for (const std::string& file : settings.files) {
     if (file == "-") {
-      if (stdinTaken)
-        continue;
+      if (stdinTaken) continue;
       stdinTaken = true;
     }
     inputs.push_back(std::make_unique<Input>(file));
@@ -337,8 +308,7 @@ int Run(const Settings& settings)
     if (streams) {
       std::vector<char> buffer(std::size_t{16} << 20);
       for (const auto& input : inputs)
-        if (!input->Mapped())
-          input->ScanStream(collector, buffer);
+        if (!input->Mapped()) input->ScanStream(collector, buffer);
     }
     words = collector.Finish();
   }
@@ -352,13 +322,11 @@ int Run(const Settings& settings)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   std::setlocale(LC_COLLATE, "");
   Settings settings;
   try {
-    if (!ParseArguments(argc, argv, settings))
-      return 0;
+    if (!ParseArguments(argc, argv, settings)) return 0;
   } catch (const UsageError& error) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
                  error.message.c_str(), kProgram);

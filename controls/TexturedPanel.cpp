@@ -10,13 +10,13 @@ const TClassInfo& TTexturedPanel::StaticClass() {
     // defaults. Drag-and-dock events and the pop-up menu are published once
     // the panel underneath has them.
     static constexpr const char* Inherited[] = {
-        "Left",         "Top",          "Width",          "Height",           "Color",
-        "Align",        "ShowHint",     "Visible",        "Cursor",           "Enabled",
-        "AutoSize",     "DragKind",     "DockSite",       "DragMode",         "OnClick",
-        "OnDblClick",   "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown", "OnMouseDown",
-        "OnMouseMove",  "OnMouseUp",    "OnStartDrag",    "OnDragOver",       "OnDragDrop",
-        "OnEndDrag",    "OnStartDock",  "OnDockOver",     "OnDockDrop",       "OnEndDock",
-        "OnGetSiteInfo", "PopupMenu",   "FullRepaint",    "TabStop",          "TabOrder"};
+        "Left",          "Top",          "Width",          "Height",           "Color",
+        "Align",         "ShowHint",     "Visible",        "Cursor",           "Enabled",
+        "AutoSize",      "DragKind",     "DockSite",       "DragMode",         "OnClick",
+        "OnDblClick",    "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown", "OnMouseDown",
+        "OnMouseMove",   "OnMouseUp",    "OnStartDrag",    "OnDragOver",       "OnDragDrop",
+        "OnEndDrag",     "OnStartDock",  "OnDockOver",     "OnDockDrop",       "OnEndDock",
+        "OnGetSiteInfo", "PopupMenu",    "FullRepaint",    "TabStop",          "TabOrder"};
     for (const char* Name : Inherited)
       if (TCustomPanel::StaticClass().FindAnyProperty(Name)) Builder.Publish({Name});
     Builder.Property("EdgeFlags", &TTexturedPanel::EdgeFlags, &TTexturedPanel::SetEdgeFlags,

@@ -55,8 +55,7 @@ TLabel* TGalleryForm::AddHeading(int Top, const AnsiString& Caption) {
   return Heading;
 }
 
-TLabel* TGalleryForm::AddNote(int Left, int Top, int Width, int Height,
-                              const AnsiString& Caption) {
+TLabel* TGalleryForm::AddNote(int Left, int Top, int Width, int Height, const AnsiString& Caption) {
   TLabel* Note = AddLabel(Left, Top, Caption);
   Note->SetAutoSize(false);
   Note->SetWordWrap(true);
@@ -103,17 +102,16 @@ void TGalleryForm::AddTexturedPanelSection(int Top) {
   };
   int Row = Top + 52;
   AddChoiceButton(OwnerColumn, Row, "Tile",
-                  {TileChoice("checker", DrawCheckerTile),
-                   TileChoice("gradient", DrawGradientTile),
+                  {TileChoice("checker", DrawCheckerTile), TileChoice("gradient", DrawGradientTile),
                    TileChoice("program tile", LoadProgramTile), TileChoice("none", nullptr)});
 
   auto EdgeChoice = [Panel](const char* Name, unsigned Edge) {
     return TChoice{Name, [Panel, Edge] { Panel->SetEdgeFlags(static_cast<int>(Edge)); }};
   };
-  AddChoiceButton(OwnerColumn, Row += RowStep, "EdgeFlags",
-                  {EdgeChoice("sunken", EDGE_SUNKEN), EdgeChoice("etched", EDGE_ETCHED),
-                   EdgeChoice("bump", EDGE_BUMP), EdgeChoice("none", 0),
-                   EdgeChoice("raised", EDGE_RAISED)});
+  AddChoiceButton(
+      OwnerColumn, Row += RowStep, "EdgeFlags",
+      {EdgeChoice("sunken", EDGE_SUNKEN), EdgeChoice("etched", EDGE_ETCHED),
+       EdgeChoice("bump", EDGE_BUMP), EdgeChoice("none", 0), EdgeChoice("raised", EDGE_RAISED)});
 
   auto ColourChoice = [Panel](TColor Colour) {
     return TChoice{ColorToString(Colour), [Panel, Colour] { Panel->SetColor(Colour); }};

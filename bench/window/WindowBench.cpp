@@ -40,7 +40,8 @@ std::string MakeText(std::size_t Bytes) {
     Words.push_back(W);
   }
   std::vector<double> Weights;
-  for (std::size_t I = 0; I < Words.size(); ++I) Weights.push_back(1.0 / static_cast<double>(I + 1));
+  for (std::size_t I = 0; I < Words.size(); ++I)
+    Weights.push_back(1.0 / static_cast<double>(I + 1));
   std::discrete_distribution<std::size_t> Pick(Weights.begin(), Weights.end());
   std::uniform_int_distribution<int> LineLength(40, 100);
   std::uniform_int_distribution<int> Odds(0, 99);
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
   const double Convert = Seconds(Start);
   const int Words = MainForm1->Memo2->Lines()->Count();
 
-  const std::string Command = std::string("'") + GLEANER_CLI_PATH + "' -j 1 -o '" + FromCli.string() +
-                              "' '" + Input.string() + "'";
+  const std::string Command = std::string("'") + GLEANER_CLI_PATH + "' -j 1 -o '" +
+                              FromCli.string() + "' '" + Input.string() + "'";
   Start = Clock::now();
   const int Status = std::system(Command.c_str());
   const double Cli = Seconds(Start);

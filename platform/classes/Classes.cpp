@@ -13,7 +13,9 @@ const TClassInfo& TObject::StaticClass() {
 
 AnsiString TObject::ClassName() const { return ClassType().Name(); }
 
-bool TObject::InheritsFrom(const TClassInfo& Class) const { return ClassType().InheritsFrom(Class); }
+bool TObject::InheritsFrom(const TClassInfo& Class) const {
+  return ClassType().InheritsFrom(Class);
+}
 
 const TClassInfo& TPersistent::StaticClass() {
   static const TClassInfo Info =
@@ -32,7 +34,8 @@ void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
 
 void TPersistent::AssignError(TPersistent* Source) {
   const AnsiString SourceName = Source ? Source->ClassName() : AnsiString("nil");
-  throw EConvertError(Format("Cannot assign a %s to a %s", SourceName.c_str(), ClassName().c_str()));
+  throw EConvertError(
+      Format("Cannot assign a %s to a %s", SourceName.c_str(), ClassName().c_str()));
 }
 
 void TPersistent::DefineProperties(TFiler&) {}
@@ -159,7 +162,8 @@ TValue RawToValue(TPropKind Kind, const TEnumNames* Names, const platform_detail
   }
 }
 
-platform_detail::TRawValue ValueToRaw(TPropKind Kind, const TEnumNames* Names, const TValue& Value) {
+platform_detail::TRawValue ValueToRaw(TPropKind Kind, const TEnumNames* Names,
+                                      const TValue& Value) {
   switch (Kind) {
     case pkString:
       if (Value.Kind() != TValue::vkString) InvalidValue();
@@ -294,10 +298,11 @@ const TMethodInfo* TClassInfo::FindMethod(const AnsiString& Name) const {
 // TComponent
 
 const TClassInfo& TComponent::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass())
-                                     .Creatable()
-                                     .Property("Tag", &TComponent::Tag, &TComponent::SetTag, Default(0))
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass())
+          .Creatable()
+          .Property("Tag", &TComponent::Tag, &TComponent::SetTag, Default(0))
+          .Build();
   return Info;
 }
 
@@ -400,7 +405,8 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end())
+    return;
   FFreeNotifies.push_back(AComponent);
   AComponent->FFreeNotifies.push_back(this);
 }

@@ -35,7 +35,7 @@ class TFiler;
 // Objects
 
 class TObject {
-public:
+ public:
   virtual ~TObject() = default;
   static const TClassInfo& StaticClass();
   virtual const TClassInfo& ClassType() const { return StaticClass(); }
@@ -44,7 +44,7 @@ public:
 };
 
 class TPersistent : public TObject {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -58,7 +58,7 @@ public:
   // Filer.DefineBinaryProperty, for the reader and for the writer alike.
   virtual void DefineProperties(TFiler& Filer);
 
-protected:
+ protected:
   virtual void AssignTo(TPersistent* Dest);
   void AssignError(TPersistent* Source);
 };
@@ -69,7 +69,7 @@ protected:
 
 template <class... Args>
 class TEvent {
-public:
+ public:
   using TFunction = std::function<void(Args...)>;
 
   TEvent() = default;
@@ -77,11 +77,11 @@ public:
   TEvent(TFunction Fn, AnsiString MethodName = {})
       : FFunction(std::move(Fn)), FMethodName(std::move(MethodName)) {}
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, TEvent> &&
-             !std::is_same_v<std::remove_cvref_t<F>, TFunction> &&
-             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-             std::is_invocable_v<F&, Args...>)
-  TEvent(F&& Fn) : FFunction(std::forward<F>(Fn)) {}
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TEvent> &&
+           !std::is_same_v<std::remove_cvref_t<F>, TFunction> &&
+           !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
+           std::is_invocable_v<F&, Args...>) TEvent(F&& Fn)
+      : FFunction(std::forward<F>(Fn)) {}
 
   explicit operator bool() const { return static_cast<bool>(FFunction); }
   void operator()(Args... A) const {
@@ -90,7 +90,7 @@ public:
   const AnsiString& MethodName() const { return FMethodName; }
   const TFunction& Function() const { return FFunction; }
 
-private:
+ private:
   TFunction FFunction;
   AnsiString FMethodName;
 };
@@ -109,7 +109,7 @@ using TKeyPressEvent = TEvent<TObject*, char&>;
 // Values in transit between the layout text and the properties.
 
 class TValue {
-public:
+ public:
   enum TKind { vkNone, vkInteger, vkString, vkIdent, vkSet, vkBinary, vkList };
 
   TValue() = default;
@@ -122,13 +122,13 @@ public:
 
   TKind Kind() const { return FKind; }
   std::int64_t AsInteger() const { return FInteger; }
-  const AnsiString& AsString() const { return FText; }  // vkString and vkIdent
+  const AnsiString& AsString() const { return FText; }               // vkString and vkIdent
   const std::vector<AnsiString>& AsItems() const { return FItems; }  // vkSet and vkList
   const TBytes& AsBytes() const { return FBytes; }
 
   bool operator==(const TValue&) const = default;
 
-private:
+ private:
   TKind FKind = vkNone;
   std::int64_t FInteger = 0;
   AnsiString FText;
@@ -140,7 +140,7 @@ private:
 // the property that the text names; the writer's calls the write procedure
 // of each property that has data.
 class TFiler {
-public:
+ public:
   using TReadValueProc = std::function<void(const TValue&)>;
   using TWriteValueProc = std::function<TValue()>;
   using TReadBytesProc = std::function<void(const TBytes&)>;
@@ -182,14 +182,14 @@ const TEnumNames* FindEnumNames(std::type_index Type);
 // Published properties
 
 enum TPropKind {
-  pkInteger,      // also an identifier-mapped enumeration (TColor)
+  pkInteger,  // also an identifier-mapped enumeration (TColor)
   pkBoolean,
   pkString,
   pkEnumeration,  // stored as the value's name
   pkSet,
-  pkObject,       // a TPersistent stored through its own properties
-  pkComponent,    // a reference to a component, stored as its name
-  pkEvent         // stored as the name of the form method
+  pkObject,     // a TPersistent stored through its own properties
+  pkComponent,  // a reference to a component, stored as its name
+  pkEvent       // stored as the name of the form method
 };
 
 namespace platform_detail {
@@ -201,7 +201,7 @@ class TPropBinder;
 }  // namespace platform_detail
 
 class TPropInfo {
-public:
+ public:
   const AnsiString& Name() const { return FName; }
   TPropKind Kind() const;
   bool Published() const { return FPublished; }
@@ -215,11 +215,11 @@ public:
   void SetValue(TObject* Instance, const TValue& Value) const;
   TValue DefaultValue() const;
 
-  TPersistent* GetObject(TObject* Instance) const;      // pkObject
-  TComponent* GetComponent(TObject* Instance) const;    // pkComponent
+  TPersistent* GetObject(TObject* Instance) const;    // pkObject
+  TComponent* GetComponent(TObject* Instance) const;  // pkComponent
   // False when the component is not of the property's class.
   bool SetComponent(TObject* Instance, TComponent* Value) const;
-  AnsiString GetMethodName(TObject* Instance) const;    // pkEvent
+  AnsiString GetMethodName(TObject* Instance) const;  // pkEvent
   // Event holds a TEvent of some signature; false when it is not the
   // property's.
   bool SetEvent(TObject* Instance, const std::any& Event) const;
@@ -229,7 +229,7 @@ public:
   // event and a nil reference are never stored.
   bool IsStored(TObject* Instance) const;
 
-private:
+ private:
   template <class T>
   friend class platform_detail::TPropBinder;
   template <class T>
@@ -252,13 +252,13 @@ private:
 
 // A form's field that the reader sets to the component of the same name.
 class TFieldInfo {
-public:
+ public:
   const AnsiString& Name() const { return FName; }
   TComponent* Get(TObject* Instance) const { return FGet(Instance); }
   // False when the component is not of the field's class.
   bool Set(TObject* Instance, TComponent* Value) const { return FSet(Instance, Value); }
 
-private:
+ private:
   template <class T>
   friend class TClassBuilder;
   AnsiString FName;
@@ -269,11 +269,11 @@ private:
 // A form's method that event properties of a layout name. Bind gives a
 // TEvent of the method's signature, bound to Instance, in a std::any.
 class TMethodInfo {
-public:
+ public:
   const AnsiString& Name() const { return FName; }
   std::any Bind(TObject* Instance) const { return FBind(Instance, FName); }
 
-private:
+ private:
   template <class T>
   friend class TClassBuilder;
   AnsiString FName;
@@ -281,7 +281,7 @@ private:
 };
 
 class TClassInfo {
-public:
+ public:
   const AnsiString& Name() const { return FName; }
   const TClassInfo* Parent() const { return FParent; }
   bool InheritsFrom(const TClassInfo& Class) const;
@@ -298,7 +298,7 @@ public:
   const TFieldInfo* FindField(const AnsiString& Name) const;    // here or in an ancestor
   const TMethodInfo* FindMethod(const AnsiString& Name) const;  // here or in an ancestor
 
-private:
+ private:
   template <class T>
   friend class TClassBuilder;
   AnsiString FName;
@@ -434,7 +434,7 @@ void Assign(T& Object, S Setter, V&& Value) {
 //   }
 template <class T>
 class TClassBuilder {
-public:
+ public:
   TClassBuilder(const char* Name, const TClassInfo* Parent);
 
   // The reader may create the class by name: new T(Owner).
@@ -451,13 +451,13 @@ public:
   // A setter may be nullptr for an object property, which the reader fills
   // in place.
   template <class G, class S, class... Options>
-    requires(!platform_detail::IsOption<S>::value)
-  TClassBuilder& Property(const char* Name, G Getter, S Setter, Options... Opts);
+  requires(!platform_detail::IsOption<S>::value) TClassBuilder& Property(const char* Name, G Getter,
+                                                                         S Setter, Options... Opts);
   template <class M, class C, class... Options>
-  TClassBuilder& Property(const char* Name, M C::*Member, Options... Opts)
-    requires(std::is_member_object_pointer_v<M C::*> &&
-             (platform_detail::IsOption<Options>::value && ...))
-  {
+  TClassBuilder& Property(const char* Name, M C::*Member,
+                          Options... Opts) requires(std::is_member_object_pointer_v<M C::*> &&
+                                                    (platform_detail::IsOption<Options>::value &&
+                                                     ...)) {
     return Property(Name, Member, Member, Opts...);
   }
 
@@ -468,7 +468,7 @@ public:
 
   TClassInfo Build();
 
-private:
+ private:
   void Add(std::shared_ptr<TPropInfo> Prop);
   std::shared_ptr<TPropInfo> CopyOfInherited(const char* Name);
   TClassInfo FInfo;
@@ -477,7 +477,15 @@ private:
 // ---------------------------------------------------------------------------
 // Components
 
-enum TComponentStateFlag { csLoading, csReading, csWriting, csDestroying, csDesigning, csUpdating, csFixups };
+enum TComponentStateFlag {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csUpdating,
+  csFixups
+};
 using TComponentState = TSet<TComponentStateFlag>;
 enum TOperation { opInsert, opRemove };
 
@@ -491,7 +499,7 @@ struct TStreamAccess;
 // must still see it whole calls BeforeDestruction() (notifications, removal
 // from the owner) and DestroyComponents() at the start of its destructor.
 class TComponent : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -510,9 +518,9 @@ public:
   void SetTag(int Value) { FTag = Value; }
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  TComponent* Components(int Index) const;  // EListError on a bad index
+  TComponent* Components(int Index) const;                   // EListError on a bad index
   TComponent* FindComponent(const AnsiString& AName) const;  // ignoring case
-  int ComponentIndex() const;  // -1 without an owner
+  int ComponentIndex() const;                                // -1 without an owner
 
   TComponentState ComponentState() const { return FComponentState; }
   // Sets or clears csDesigning on this component and those it owns.
@@ -539,7 +547,7 @@ public:
   // default gives, when this is Root, the owned components without a parent.
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
 
-protected:
+ protected:
   // Told of components inserted into or removed from the owner of this one,
   // and of the destruction of a component that asked for free notification.
   // An override calls the inherited one, which passes the news on to the
@@ -551,7 +559,7 @@ protected:
   void SetComponentState(TComponentState Flags) { FComponentState = FComponentState | Flags; }
   void ClearComponentState(TComponentState Flags) { FComponentState = FComponentState - Flags; }
 
-private:
+ private:
   friend struct platform_detail::TStreamAccess;
   void SetReference(bool Enable);
   void Unlink(TComponent* Other);
@@ -610,7 +618,7 @@ namespace platform_detail {
 
 template <class T>
 class TPropBinder {
-public:
+ public:
   template <class G, class S>
   static void Bind(TPropInfo& P, G Getter, S Setter) {
     using V = std::remove_cvref_t<std::invoke_result_t<G, T&>>;
@@ -733,8 +741,8 @@ TClassBuilder<T>& TClassBuilder<T>::Publish(const char* Name, TNoDefault) {
 
 template <class T>
 template <class G, class S, class... Options>
-  requires(!platform_detail::IsOption<S>::value)
-TClassBuilder<T>& TClassBuilder<T>::Property(const char* Name, G Getter, S Setter, Options... Opts) {
+requires(!platform_detail::IsOption<S>::value) TClassBuilder<T>
+&TClassBuilder<T>::Property(const char* Name, G Getter, S Setter, Options... Opts) {
   static_assert((platform_detail::IsOption<Options>::value && ...), "unknown property option");
   auto P = std::make_shared<TPropInfo>();
   P->FName = Name;
@@ -747,7 +755,9 @@ TClassBuilder<T>& TClassBuilder<T>::Property(const char* Name, G Getter, S Sette
       P->FDefault.reset();
     } else if constexpr (platform_detail::IsStoredOption<O>::value) {
       auto Pred = Opt.Predicate;
-      P->FStored = [Pred](TObject* Obj) -> bool { return std::invoke(Pred, *static_cast<T*>(Obj)); };
+      P->FStored = [Pred](TObject* Obj) -> bool {
+        return std::invoke(Pred, *static_cast<T*>(Obj));
+      };
     } else if constexpr (platform_detail::IsDefaultOption<O>::value) {
       P->FDefault = platform_detail::ToRaw(Opt.Value);
     }
@@ -786,8 +796,7 @@ TClassBuilder<T>& TClassBuilder<T>::Method(const char* Name, void (C::*Handler)(
   Info->FBind = [Handler](TObject* O, const AnsiString& MethodName) -> std::any {
     T* Target = static_cast<T*>(O);
     return TEvent<Args...>(
-        [Target, Handler](Args... A) { (Target->*Handler)(std::forward<Args>(A)...); },
-        MethodName);
+        [Target, Handler](Args... A) { (Target->*Handler)(std::forward<Args>(A)...); }, MethodName);
   };
   FInfo.FMethods.push_back(std::move(Info));
   return *this;

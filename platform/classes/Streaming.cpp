@@ -53,7 +53,7 @@ struct TToken {
 };
 
 class TParser {
-public:
+ public:
   explicit TParser(const AnsiString& Text) : FText(Text) { Next(); }
 
   TObjectNode ParseRoot() {
@@ -94,7 +94,7 @@ public:
     return Node;
   }
 
-private:
+ private:
   TValue ParseValue() {
     switch (FToken.Kind) {
       case tkInteger: {
@@ -163,15 +163,23 @@ private:
     return Name;
   }
 
-  bool IsKeyword(const char* Word) const { return FToken.Kind == tkIdent && SameText(FToken.Text, Word); }
-  bool IsSymbol(const char* Symbol) const { return FToken.Kind == tkSymbol && FToken.Text == Symbol; }
+  bool IsKeyword(const char* Word) const {
+    return FToken.Kind == tkIdent && SameText(FToken.Text, Word);
+  }
+  bool IsSymbol(const char* Symbol) const {
+    return FToken.Kind == tkSymbol && FToken.Text == Symbol;
+  }
 
   char Peek(size_t Ahead = 0) const {
     return FPos + Ahead < FText.size() ? FText[FPos + Ahead] : '\0';
   }
 
-  static bool IsIdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
-  static bool IsIdentChar(char C) { return IsIdentStart(C) || std::isdigit(static_cast<unsigned char>(C)) || C == '.'; }
+  static bool IsIdentStart(char C) {
+    return std::isalpha(static_cast<unsigned char>(C)) || C == '_';
+  }
+  static bool IsIdentChar(char C) {
+    return IsIdentStart(C) || std::isdigit(static_cast<unsigned char>(C)) || C == '.';
+  }
   static int HexValue(char C) {
     if (C >= '0' && C <= '9') return C - '0';
     if (C >= 'a' && C <= 'f') return C - 'a' + 10;
@@ -194,7 +202,8 @@ private:
       FToken.Kind = tkIdent;
       FToken.Text = FText.substr(Start, FPos - Start);
     } else if (std::isdigit(static_cast<unsigned char>(C)) || C == '$' ||
-               (C == '-' && (std::isdigit(static_cast<unsigned char>(Peek(1))) || Peek(1) == '$'))) {
+               (C == '-' &&
+                (std::isdigit(static_cast<unsigned char>(Peek(1))) || Peek(1) == '$'))) {
       ReadInteger();
     } else if (C == '\'' || C == '#') {
       ReadString();
@@ -229,9 +238,11 @@ private:
         ++Digits;
       }
     }
-    if (Digits == 0 || Digits > 18 || IsIdentChar(Peek())) Fail("Syntax error: invalid number", FLine);
+    if (Digits == 0 || Digits > 18 || IsIdentChar(Peek()))
+      Fail("Syntax error: invalid number", FLine);
     FToken.Kind = tkInteger;
-    FToken.Integer = Negative ? -static_cast<std::int64_t>(Value) : static_cast<std::int64_t>(Value);
+    FToken.Integer =
+        Negative ? -static_cast<std::int64_t>(Value) : static_cast<std::int64_t>(Value);
   }
 
   // A string is a run of quoted pieces and #nn characters without blanks.
@@ -303,7 +314,7 @@ private:
 // Reading
 
 class TReadFiler : public TFiler {
-public:
+ public:
   TReadFiler(const AnsiString& Name, const TValue& Value) : FName(Name), FValue(Value) {}
 
   void DefineProperty(const AnsiString& Name, TReadValueProc ReadData, TWriteValueProc,
@@ -323,14 +334,14 @@ public:
 
   bool Found() const { return FFound; }
 
-private:
+ private:
   const AnsiString& FName;
   const TValue& FValue;
   bool FFound = false;
 };
 
 class TLayoutReader {
-public:
+ public:
   // Root owns the components created, and its fields and methods are bound.
   explicit TLayoutReader(TComponent* Root) : FRoot(Root) {}
 
@@ -354,7 +365,7 @@ public:
     return C;
   }
 
-private:
+ private:
   struct TFixup {
     TObject* Instance;
     const TPropInfo* Prop;
@@ -379,9 +390,12 @@ private:
   // parent component set.
   TComponent* Create(const TObjectNode& Node, TComponent* Parent) {
     const TClassInfo* Class = FindClass(Node.ClassName);
-    if (!Class) throw EClassNotFound(Format("Class %s not found (line %d)", Node.ClassName.c_str(), Node.Line));
+    if (!Class)
+      throw EClassNotFound(
+          Format("Class %s not found (line %d)", Node.ClassName.c_str(), Node.Line));
     if (!Class->Creatable())
-      Fail(Format("Error reading %s: Cannot create an instance of %s", Node.Name.c_str(), Node.ClassName.c_str()),
+      Fail(Format("Error reading %s: Cannot create an instance of %s", Node.Name.c_str(),
+                  Node.ClassName.c_str()),
            Node.Line);
     TComponent* C = Class->Create(FRoot);
     FStarted.push_back(C);
@@ -394,8 +408,8 @@ private:
     if (FRoot && C->Owner() == FRoot && !Node.Name.empty()) {
       const TFieldInfo* Field = FRoot->ClassType().FindField(Node.Name);
       if (Field && Field->Get(FRoot) != C)
-        Fail(Format("Error reading %s: Field %s is not of class %s", Node.Name.c_str(), Node.Name.c_str(),
-                    Node.ClassName.c_str()),
+        Fail(Format("Error reading %s: Field %s is not of class %s", Node.Name.c_str(),
+                    Node.Name.c_str(), Node.ClassName.c_str()),
              Node.Line);
     }
     C->SetParentComponent(Parent);
@@ -422,9 +436,12 @@ private:
   }
 
   void ReadProperty(TComponent* Component, const TPropNode& Node) {
-    const AnsiString Context = Format("Error reading %s.%s", Component->Name().c_str(), Node.Name.c_str());
+    const AnsiString Context =
+        Format("Error reading %s.%s", Component->Name().c_str(), Node.Name.c_str());
     auto Invalid = [&]() { Fail(Context + ": Invalid property value", Node.Line); };
-    auto Missing = [&]() { Fail(Format("%s: Property %s does not exist", Context.c_str(), Node.Name.c_str()), Node.Line); };
+    auto Missing = [&]() {
+      Fail(Format("%s: Property %s does not exist", Context.c_str(), Node.Name.c_str()), Node.Line);
+    };
 
     TPersistent* Object = Component;
     AnsiString Rest = Node.Name;
@@ -458,7 +475,8 @@ private:
           return;
         case pkEvent: {
           if (Node.Value.Kind() != TValue::vkIdent) Invalid();
-          const TMethodInfo* Method = FRoot ? FRoot->ClassType().FindMethod(Node.Value.AsString()) : nullptr;
+          const TMethodInfo* Method =
+              FRoot ? FRoot->ClassType().FindMethod(Node.Value.AsString()) : nullptr;
           if (!Method || !P->SetEvent(Object, Method->Bind(FRoot))) Invalid();
           return;
         }
@@ -488,7 +506,8 @@ private:
   void ResolveReferences() {
     for (const TFixup& F : FFixups) {
       TComponent* Target = FindByName(F.Target);
-      if (!Target || !F.Prop->SetComponent(F.Instance, Target)) Fail(F.Context + ": Invalid property value", F.Line);
+      if (!Target || !F.Prop->SetComponent(F.Instance, Target))
+        Fail(F.Context + ": Invalid property value", F.Line);
     }
   }
 
@@ -532,7 +551,8 @@ std::vector<AnsiString> QuotePieces(const AnsiString& S) {
   for (char C : S) {
     const auto B = static_cast<unsigned char>(C);
     const bool Printable = B >= 32 && B <= 126;
-    const AnsiString Atom = Printable ? (C == '\'' ? AnsiString("''") : AnsiString(1, C)) : "#" + std::to_string(B);
+    const AnsiString Atom =
+        Printable ? (C == '\'' ? AnsiString("''") : AnsiString(1, C)) : "#" + std::to_string(B);
     if (!Piece.empty() && Piece.size() + Atom.size() + 2 > LineWidth) Close();
     if (Printable != Quoted) {
       Piece += '\'';
@@ -561,7 +581,7 @@ AnsiString HexLines(const TBytes& Bytes, int Indent) {
 class TLayoutWriter;
 
 class TWriteFiler : public TFiler {
-public:
+ public:
   TWriteFiler(TLayoutWriter& Writer, const AnsiString& Prefix, int Indent)
       : FWriter(Writer), FPrefix(Prefix), FIndent(Indent) {}
   void DefineProperty(const AnsiString& Name, TReadValueProc, TWriteValueProc WriteData,
@@ -569,14 +589,14 @@ public:
   void DefineBinaryProperty(const AnsiString& Name, TReadBytesProc, TWriteBytesProc WriteData,
                             bool HasData) override;
 
-private:
+ private:
   TLayoutWriter& FWriter;
   AnsiString FPrefix;
   int FIndent;
 };
 
 class TLayoutWriter {
-public:
+ public:
   explicit TLayoutWriter(TComponent* Root) : FRoot(Root) {}
 
   void WriteComponent(TComponent* C, int Indent) {
@@ -640,7 +660,8 @@ public:
       }
       case TValue::vkSet: {
         FOut += " [";
-        for (size_t I = 0; I < Value.AsItems().size(); ++I) FOut += (I ? ", " : "") + Value.AsItems()[I];
+        for (size_t I = 0; I < Value.AsItems().size(); ++I)
+          FOut += (I ? ", " : "") + Value.AsItems()[I];
         FOut += "]";
         break;
       }
@@ -665,7 +686,7 @@ public:
 
   const AnsiString& Text() const { return FOut; }
 
-private:
+ private:
   AnsiString ReferenceName(TComponent* C) const {
     if (!C) return {};
     if (C == FRoot || C->Owner() == FRoot || !C->Owner()) return C->Name();
@@ -681,9 +702,10 @@ void TWriteFiler::DefineProperty(const AnsiString& Name, TReadValueProc, TWriteV
   if (HasData && WriteData) FWriter.WriteValue(FPrefix + Name, WriteData(), FIndent);
 }
 
-void TWriteFiler::DefineBinaryProperty(const AnsiString& Name, TReadBytesProc, TWriteBytesProc WriteData,
-                                       bool HasData) {
-  if (HasData && WriteData) FWriter.WriteValue(FPrefix + Name, TValue::Binary(WriteData()), FIndent);
+void TWriteFiler::DefineBinaryProperty(const AnsiString& Name, TReadBytesProc,
+                                       TWriteBytesProc WriteData, bool HasData) {
+  if (HasData && WriteData)
+    FWriter.WriteValue(FPrefix + Name, TValue::Binary(WriteData()), FIndent);
 }
 
 std::map<AnsiString, const char*>& Layouts() {
@@ -721,7 +743,8 @@ TComponent* ReadComponent(const AnsiString& Text, TComponent* Owner, TComponent*
   if (Owner) return TLayoutReader(Owner).ReadNew(Node, Parent);
   // Without an owner the new component owns what its block creates.
   const TClassInfo* Class = FindClass(Node.ClassName);
-  if (!Class) throw EClassNotFound(Format("Class %s not found (line %d)", Node.ClassName.c_str(), Node.Line));
+  if (!Class)
+    throw EClassNotFound(Format("Class %s not found (line %d)", Node.ClassName.c_str(), Node.Line));
   TComponent* C = Class->Create(nullptr);
   try {
     C->SetName(Node.Name);

@@ -15,7 +15,8 @@ const TClassInfo& TList::StaticClass() {
 }
 
 void TList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) throw EListError(Format("List index out of bounds (%d)", Index));
+  if (Index < 0 || Index >= Count())
+    throw EListError(Format("List index out of bounds (%d)", Index));
 }
 
 int TList::Add(void* Item) {
@@ -78,7 +79,8 @@ void TList::Move(int CurIndex, int NewIndex) {
 // TStrings
 
 const TClassInfo& TStrings::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TStrings>("TStrings", &TPersistent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TStrings>("TStrings", &TPersistent::StaticClass()).Build();
   return Info;
 }
 
@@ -365,9 +367,10 @@ bool TStringList::Find(const AnsiString& S, int& Index) const {
     Index = GetCount();
     return false;
   }
-  auto It = std::lower_bound(FItems.begin(), FItems.end(), S, [this](const TItem& Item, const AnsiString& Key) {
-    return CompareStrings(Item.String, Key) < 0;
-  });
+  auto It = std::lower_bound(FItems.begin(), FItems.end(), S,
+                             [this](const TItem& Item, const AnsiString& Key) {
+                               return CompareStrings(Item.String, Key) < 0;
+                             });
   Index = static_cast<int>(It - FItems.begin());
   return It != FItems.end() && CompareStrings(It->String, S) == 0;
 }
@@ -383,7 +386,8 @@ void TStringList::CustomSort(const std::function<int(TStringList*, int, int)>& C
   if (FItems.size() < 2) return;
   std::vector<int> Order(FItems.size());
   std::iota(Order.begin(), Order.end(), 0);
-  std::stable_sort(Order.begin(), Order.end(), [&](int A, int B) { return Compare(this, A, B) < 0; });
+  std::stable_sort(Order.begin(), Order.end(),
+                   [&](int A, int B) { return Compare(this, A, B) < 0; });
   std::vector<TItem> Sorted;
   Sorted.reserve(FItems.size());
   for (int I : Order) Sorted.push_back(FItems[static_cast<size_t>(I)]);

@@ -11,7 +11,7 @@
 // A list of pointers that checks its indexes: a bad index raises EListError
 // "List index out of bounds (%d)". The list does not own what it points to.
 class TList : public TObject {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -32,7 +32,7 @@ public:
   void Exchange(int Index1, int Index2);
   void Move(int CurIndex, int NewIndex);
 
-private:
+ private:
   void CheckIndex(int Index) const;
   std::vector<void*> FItems;
 };
@@ -46,7 +46,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // CR LF, LF or CR, and a break at the very end does not make an empty last
 // line. IndexOf finds the first line equal ignoring case (AnsiCompareText).
 class TStrings : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -89,7 +89,7 @@ public:
   // Stored in layouts as Strings = ('line' 'line').
   void DefineProperties(TFiler& Filer) override;
 
-protected:
+ protected:
   virtual AnsiString Get(int Index) const = 0;
   virtual int GetCount() const = 0;
   virtual void Put(int Index, const AnsiString& S);
@@ -102,12 +102,12 @@ protected:
   // Raises EStringListError "List index out of bounds (%d)".
   [[noreturn]] void IndexError(int Index) const;
 
-private:
+ private:
   int FUpdateCount = 0;
 };
 
 class TStringList : public TStrings {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -128,7 +128,8 @@ public:
   // Ascending by AnsiCompareText, or AnsiCompareStr when CaseSensitive.
   virtual void Sort();
   // Compare gives <0, 0 or >0 for the lines at two indexes.
-  virtual void CustomSort(const std::function<int(TStringList* List, int Index1, int Index2)>& Compare);
+  virtual void CustomSort(
+      const std::function<int(TStringList* List, int Index1, int Index2)>& Compare);
   // Binary search in a sorted list, linear in an unsorted one; Index is where
   // S is, or where it would go.
   virtual bool Find(const AnsiString& S, int& Index) const;
@@ -143,7 +144,7 @@ public:
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
-protected:
+ protected:
   AnsiString Get(int Index) const override;
   int GetCount() const override;
   void Put(int Index, const AnsiString& S) override;
@@ -154,7 +155,7 @@ protected:
   virtual void Changing();
   int CompareStrings(const AnsiString& A, const AnsiString& B) const;
 
-private:
+ private:
   struct TItem {
     AnsiString String;
     TObject* Object = nullptr;

@@ -105,11 +105,16 @@ unsigned char Cp1252Lower(unsigned char B) {
   if (B >= 'A' && B <= 'Z') return static_cast<unsigned char>(B + 0x20);
   if ((B >= 0xC0 && B <= 0xDE && B != 0xD7)) return static_cast<unsigned char>(B + 0x20);
   switch (B) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return B;
+    case 0x8A:
+      return 0x9A;
+    case 0x8C:
+      return 0x9C;
+    case 0x8E:
+      return 0x9E;
+    case 0x9F:
+      return 0xFF;
+    default:
+      return B;
   }
 }
 
@@ -117,11 +122,16 @@ unsigned char Cp1252Upper(unsigned char B) {
   if (B >= 'a' && B <= 'z') return static_cast<unsigned char>(B - 0x20);
   if ((B >= 0xE0 && B <= 0xFE && B != 0xF7)) return static_cast<unsigned char>(B - 0x20);
   switch (B) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return B;
+    case 0x9A:
+      return 0x8A;
+    case 0x9C:
+      return 0x8C;
+    case 0x9E:
+      return 0x8E;
+    case 0xFF:
+      return 0x9F;
+    default:
+      return B;
   }
 }
 
@@ -241,7 +251,8 @@ bool ParseInt(const AnsiString& S, int& Out) {
 
 int StrToInt(const AnsiString& S) {
   int Value = 0;
-  if (!ParseInt(S, Value)) throw EConvertError(Format("'%s' is not a valid integer value", S.c_str()));
+  if (!ParseInt(S, Value))
+    throw EConvertError(Format("'%s' is not a valid integer value", S.c_str()));
   return Value;
 }
 
@@ -251,11 +262,13 @@ int StrToIntDef(const AnsiString& S, int Default) {
 }
 
 AnsiString AnsiLowerCase(const AnsiString& S) {
-  return MapCase(S, AsciiLower, [](wint_t C) { return std::towlower(C); }, Cp1252Lower);
+  return MapCase(
+      S, AsciiLower, [](wint_t C) { return std::towlower(C); }, Cp1252Lower);
 }
 
 AnsiString AnsiUpperCase(const AnsiString& S) {
-  return MapCase(S, AsciiUpper, [](wint_t C) { return std::towupper(C); }, Cp1252Upper);
+  return MapCase(
+      S, AsciiUpper, [](wint_t C) { return std::towupper(C); }, Cp1252Upper);
 }
 
 int AnsiCompareText(const AnsiString& A, const AnsiString& B) {

@@ -16,19 +16,19 @@ using TBytes = std::vector<std::uint8_t>;
 // The root of every error the platform raises. Message() is the text that the
 // application's error display shows.
 class Exception : public std::exception {
-public:
+ public:
   explicit Exception(AnsiString Msg);
   const AnsiString& Message() const { return FMessage; }
   void SetMessage(AnsiString Msg);
   const char* what() const noexcept override { return FMessage.c_str(); }
 
-private:
+ private:
   AnsiString FMessage;
 };
 
 #define GLEANER_DECLARE_EXCEPTION(Name, Base) \
   class Name : public Base {                  \
-  public:                                     \
+   public:                                    \
     using Base::Base;                         \
   }
 
@@ -59,7 +59,7 @@ template <class E>
 class TSet {
   static_assert(std::is_enum_v<E>, "TSet holds enumeration values");
 
-public:
+ public:
   constexpr TSet() = default;
   constexpr TSet(std::initializer_list<E> Values) {
     for (E V : Values) FBits |= Bit(V);
@@ -87,9 +87,7 @@ public:
     return S;
   }
 
-private:
-  static constexpr std::uint64_t Bit(E V) {
-    return std::uint64_t{1} << static_cast<unsigned>(V);
-  }
+ private:
+  static constexpr std::uint64_t Bit(E V) { return std::uint64_t{1} << static_cast<unsigned>(V); }
   std::uint64_t FBits = 0;
 };

@@ -264,9 +264,12 @@ void TSpeedButton::Paint() {
 
   if (GW > 0) {
     int Index = 0;
-    if (!Enabled && FNumGlyphs > 1) Index = 1;
-    else if (FHeld && FHeldInside && FNumGlyphs > 2) Index = 2;
-    else if (FDown && FNumGlyphs > 3) Index = 3;
+    if (!Enabled && FNumGlyphs > 1)
+      Index = 1;
+    else if (FHeld && FHeldInside && FNumGlyphs > 2)
+      Index = 2;
+    else if (FDown && FNumGlyphs > 3)
+      Index = 3;
     if (FNumGlyphs == 1 && !Enabled) {
       TImageList Greyed(nullptr);
       Greyed.SetWidth(GW);
@@ -278,8 +281,7 @@ void TSpeedButton::Paint() {
     } else {
       TBitmap Piece;
       Piece.SetSize(GW, GH);
-      Piece.Canvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->Canvas(),
-                               Bounds(Index * GW, 0, GW, GH));
+      Piece.Canvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->Canvas(), Bounds(Index * GW, 0, GW, GH));
       Piece.SetTransparentColor(FGlyph->TransparentColor());
       Piece.SetTransparent(true);
       C->Draw(GX, GY, &Piece);
@@ -294,5 +296,6 @@ void TSpeedButton::Paint() {
 
 namespace {
 // Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TSpeedButton::StaticClass()}), true);
+[[maybe_unused]] const bool ClassesRegistered =
+    (RegisterClasses({&TSpeedButton::StaticClass()}), true);
 }  // namespace

@@ -13,11 +13,13 @@ void ApplyHideSelection(TWinControl* Control, bool Hide) {
   // A hidden selection is drawn in the base colour while the pane has no focus.
   QPalette P = W->palette();
   if (Hide) {
-    P.setColor(QPalette::Inactive, QPalette::Highlight, P.color(QPalette::Inactive, QPalette::Base));
+    P.setColor(QPalette::Inactive, QPalette::Highlight,
+               P.color(QPalette::Inactive, QPalette::Base));
     P.setColor(QPalette::Inactive, QPalette::HighlightedText,
                P.color(QPalette::Inactive, QPalette::Text));
   } else {
-    P.setColor(QPalette::Inactive, QPalette::Highlight, P.color(QPalette::Active, QPalette::Highlight));
+    P.setColor(QPalette::Inactive, QPalette::Highlight,
+               P.color(QPalette::Active, QPalette::Highlight));
     P.setColor(QPalette::Inactive, QPalette::HighlightedText,
                P.color(QPalette::Active, QPalette::HighlightedText));
   }
@@ -64,13 +66,15 @@ const TClassInfo& TRichEdit::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TRichEdit>("TRichEdit", &TCustomRichEdit::StaticClass())
           .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "Align", "Anchors", "Color", "Cursor",
-                    "DragKind", "DragMode", "Enabled", "Font", "HideScrollBars", "HideSelection",
-                    "Hint", "Lines", "MaxLength", "ParentColor", "ParentFont", "ParentShowHint",
-                    "PlainText", "ReadOnly", "ScrollBars", "ShowHint", "TabOrder", "TabStop",
-                    "Visible", "WantReturns", "WantTabs", "WordWrap", "OnChange", "OnClick",
-                    "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                    "OnMouseDown", "OnMouseMove", "OnMouseUp"})
+          .Publish({"Left",      "Top",        "Width",          "Height",        "Align",
+                    "Anchors",   "Color",      "Cursor",         "DragKind",      "DragMode",
+                    "Enabled",   "Font",       "HideScrollBars", "HideSelection", "Hint",
+                    "Lines",     "MaxLength",  "ParentColor",    "ParentFont",    "ParentShowHint",
+                    "PlainText", "ReadOnly",   "ScrollBars",     "ShowHint",      "TabOrder",
+                    "TabStop",   "Visible",    "WantReturns",    "WantTabs",      "WordWrap",
+                    "OnChange",  "OnClick",    "OnDblClick",     "OnEnter",       "OnExit",
+                    "OnKeyDown", "OnKeyPress", "OnKeyUp",        "OnMouseDown",   "OnMouseMove",
+                    "OnMouseUp"})
           .Build();
   return Info;
 }
@@ -79,5 +83,6 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwner) {}
 
 namespace {
 // Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TRichEdit::StaticClass()}), true);
+[[maybe_unused]] const bool ClassesRegistered =
+    (RegisterClasses({&TRichEdit::StaticClass()}), true);
 }  // namespace

@@ -121,14 +121,14 @@ bool HandleMouse(TWinControl* Control, QWidget* Widget, QMouseEvent* Event,
         GCaptureWidget = Widget;
       }
       SetMouseControl(Target);
-      TMessage Message{ButtonMessage(Event->type(), Event->button()), static_cast<std::intptr_t>(Keys),
-                       LParam, 0};
+      TMessage Message{ButtonMessage(Event->type(), Event->button()),
+                       static_cast<std::intptr_t>(Keys), LParam, 0};
       Target->Dispatch(Message);
       break;
     }
     case QEvent::MouseButtonRelease: {
-      TMessage Message{ButtonMessage(Event->type(), Event->button()), static_cast<std::intptr_t>(Keys),
-                       LParam, 0};
+      TMessage Message{ButtonMessage(Event->type(), Event->button()),
+                       static_cast<std::intptr_t>(Keys), LParam, 0};
       Target->Dispatch(Message);
       if (!Guard || !StillAttached(Widget, Control)) {
         if (Event->buttons() == Qt::NoButton) GCaptureControl = nullptr, GCaptureWidget = nullptr;
@@ -165,7 +165,8 @@ bool HandleMouse(TWinControl* Control, QWidget* Widget, QMouseEvent* Event,
 unsigned short VirtualKeyOf(int Key) {
   if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<unsigned short>(Key);
   if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<unsigned short>(Key);
-  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24) return static_cast<unsigned short>(VK_F1 + (Key - Qt::Key_F1));
+  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
+    return static_cast<unsigned short>(VK_F1 + (Key - Qt::Key_F1));
   switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -399,7 +400,8 @@ bool Route(TWinControl* Control, QWidget* Widget, QEvent* Event,
       TControl* Target = HitTest(Control, Pos);
       const QPoint Local = Pos - OffsetIn(Control, Target);
       const unsigned Keys = MouseKeys(Wheel->buttons(), Wheel->modifiers());
-      const auto Delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(Wheel->angleDelta().y()));
+      const auto Delta =
+          static_cast<std::uint16_t>(static_cast<std::int16_t>(Wheel->angleDelta().y()));
       TMessage Message{WM_MOUSEWHEEL, static_cast<std::intptr_t>((Delta << 16) | (Keys & 0xFFFF)),
                        MakeMouseLParam(Local.x(), Local.y()), 0};
       Target->Dispatch(Message);
@@ -691,10 +693,9 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
     case TMouseAction::Press:
     case TMouseAction::DoubleClick: {
       GHeldButtons |= QtB;
-      QMouseEvent Event(Action == TMouseAction::Press ? QEvent::MouseButtonPress
-                                                      : QEvent::MouseButtonDblClick,
-                        Local, Host->mapTo(Host->window(), Local), Global, QtB, GHeldButtons,
-                        Modifiers);
+      QMouseEvent Event(
+          Action == TMouseAction::Press ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick,
+          Local, Host->mapTo(Host->window(), Local), Global, QtB, GHeldButtons, Modifiers);
       QCoreApplication::sendEvent(Host, &Event);
       return;
     }

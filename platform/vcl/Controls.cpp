@@ -44,8 +44,10 @@ AnsiString StripHotkey(const AnsiString& Caption) {
   AnsiString Result;
   Result.reserve(Caption.size());
   for (size_t I = 0; I < Caption.size(); ++I) {
-    if (Caption[I] == '&' && I + 1 < Caption.size()) ++I;
-    else if (Caption[I] == '&') continue;
+    if (Caption[I] == '&' && I + 1 < Caption.size())
+      ++I;
+    else if (Caption[I] == '&')
+      continue;
     Result += Caption[I];
   }
   return Result;
@@ -66,11 +68,14 @@ TCustomForm* GetParentForm(const TControl* Control) {
 
 namespace {
 
-bool IsWindowed(const TControl* Control) { return dynamic_cast<const TWinControl*>(Control) != nullptr; }
+bool IsWindowed(const TControl* Control) {
+  return dynamic_cast<const TWinControl*>(Control) != nullptr;
+}
 
 void RegisterControlNames() {
   RegisterGraphicsNames();
-  RegisterEnum<TAlign>({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+  RegisterEnum<TAlign>(
+      {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
   RegisterEnum<TAnchorKind>({"akLeft", "akTop", "akRight", "akBottom"});
   RegisterEnum<TAlignment>({"taLeftJustify", "taRightJustify", "taCenter"});
   RegisterEnum<TBevelCut>({"bvNone", "bvLowered", "bvRaised", "bvSpace"});
@@ -78,17 +83,15 @@ void RegisterControlNames() {
       {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   RegisterEnum<TDragMode>({"dmManual", "dmAutomatic"});
   RegisterEnum<TDragKind>({"dkDrag", "dkDock"});
-  RegisterIdents<TCursor>({{"crDefault", crDefault},     {"crNone", crNone},
-                           {"crArrow", crArrow},         {"crCross", crCross},
-                           {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
-                           {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},
-                           {"crSizeWE", crSizeWE},       {"crUpArrow", crUpArrow},
-                           {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
-                           {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},
-                           {"crVSplit", crVSplit},       {"crMultiDrag", crMultiDrag},
-                           {"crSQLWait", crSQLWait},     {"crNo", crNo},
-                           {"crAppStart", crAppStart},   {"crHelp", crHelp},
-                           {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}});
+  RegisterIdents<TCursor>(
+      {{"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
+       {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
+       {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},   {"crSizeWE", crSizeWE},
+       {"crUpArrow", crUpArrow},     {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+       {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},       {"crVSplit", crVSplit},
+       {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},     {"crNo", crNo},
+       {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
+       {"crSizeAll", crSizeAll}});
 }
 
 }  // namespace
@@ -547,11 +550,12 @@ void TControl::Dispatch(TMessage& Message) {
       break;
     case WM_MOUSEWHEEL: {
       const TPoint Pos = Point(MouseLParamX(Message.LParam), MouseLParamY(Message.LParam));
-      const int Delta = static_cast<int16_t>((static_cast<uintptr_t>(Message.WParam) >> 16) & 0xFFFF);
-      Message.Result = DoMouseWheel(ShiftFromKeys(static_cast<unsigned>(Message.WParam) & 0xFFFF),
-                                    Delta, Pos)
-                           ? 1
-                           : 0;
+      const int Delta =
+          static_cast<int16_t>((static_cast<uintptr_t>(Message.WParam) >> 16) & 0xFFFF);
+      Message.Result =
+          DoMouseWheel(ShiftFromKeys(static_cast<unsigned>(Message.WParam) & 0xFFFF), Delta, Pos)
+              ? 1
+              : 0;
       break;
     }
     case CM_MOUSEENTER:
@@ -705,9 +709,9 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Win), FTabList.end());
     for (TWinControl* P = this; P; P = P->FParent)
-      if (auto* Form = dynamic_cast<TCustomForm*>(P); Form && Form->ActiveControl() &&
-                                                        (Form->ActiveControl() == Win ||
-                                                         Win->ContainsControl(Form->ActiveControl())))
+      if (auto* Form = dynamic_cast<TCustomForm*>(P);
+          Form && Form->ActiveControl() &&
+          (Form->ActiveControl() == Win || Win->ContainsControl(Form->ActiveControl())))
         Form->SetActiveControl(nullptr);
     if (Win->HandleAllocated()) Win->DestroyWnd();
   }
@@ -1100,7 +1104,8 @@ void TWinControl::EraseBackground(TMessage& Message) {
   QPainter* Painter = platform_detail::PainterOf(TWMPaint{Message}.DC());
   if (!Painter) return;
   const TRect R = ClientRect();
-  Painter->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()), platform_detail::ToQColor(Color()));
+  Painter->fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()),
+                    platform_detail::ToQColor(Color()));
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
@@ -1186,7 +1191,8 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* Next = FindNextControl(CurControl, GoForward, CheckTabStop, false)) Next->SetFocus();
+  if (TWinControl* Next = FindNextControl(CurControl, GoForward, CheckTabStop, false))
+    Next->SetFocus();
 }
 
 void TWinControl::TextChanged() { TControl::TextChanged(); }
@@ -1364,18 +1370,51 @@ void TCustomPanel::Paint() {
 }
 
 const TClassInfo& TPanel::StaticClass() {
-  static const TClassInfo Info =
-      TClassBuilder<TPanel>("TPanel", &TCustomPanel::StaticClass())
-          .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "Align", "Alignment", "Anchors", "AutoSize",
-                    "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
-                    "Caption", "Color", "Cursor", "DockSite", "DragKind", "DragMode", "Enabled",
-                    "Font", "FullRepaint", "Hint", "ParentColor", "ParentFont", "ParentShowHint",
-                    "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick",
-                    "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                    "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp", "OnResize"})
-          .Publish("Color", Default(clBtnFace))
-          .Build();
+  static const TClassInfo Info = TClassBuilder<TPanel>("TPanel", &TCustomPanel::StaticClass())
+                                     .Creatable()
+                                     .Publish({"Left",
+                                               "Top",
+                                               "Width",
+                                               "Height",
+                                               "Align",
+                                               "Alignment",
+                                               "Anchors",
+                                               "AutoSize",
+                                               "BevelInner",
+                                               "BevelOuter",
+                                               "BevelWidth",
+                                               "BorderWidth",
+                                               "BorderStyle",
+                                               "Caption",
+                                               "Color",
+                                               "Cursor",
+                                               "DockSite",
+                                               "DragKind",
+                                               "DragMode",
+                                               "Enabled",
+                                               "Font",
+                                               "FullRepaint",
+                                               "Hint",
+                                               "ParentColor",
+                                               "ParentFont",
+                                               "ParentShowHint",
+                                               "ShowHint",
+                                               "TabOrder",
+                                               "TabStop",
+                                               "Visible",
+                                               "OnClick",
+                                               "OnDblClick",
+                                               "OnEnter",
+                                               "OnExit",
+                                               "OnMouseDown",
+                                               "OnMouseMove",
+                                               "OnMouseUp",
+                                               "OnMouseWheel",
+                                               "OnMouseWheelDown",
+                                               "OnMouseWheelUp",
+                                               "OnResize"})
+                                     .Publish("Color", Default(clBtnFace))
+                                     .Build();
   return Info;
 }
 

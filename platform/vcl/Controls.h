@@ -370,7 +370,8 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* AControl);
   bool ContainsControl(const TControl* AControl) const;
   // The top-most visible child at a point of the client area (enabled ones only unless asked).
-  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false) const;
+  TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled,
+                         bool AllowWinControls = false) const;
 
   // The window.
   void HandleNeeded();

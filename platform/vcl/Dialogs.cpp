@@ -26,11 +26,16 @@ AnsiString& DefaultCaption() {
 
 QMessageBox::Icon IconOf(unsigned Flags) {
   switch (Flags & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -41,13 +46,20 @@ struct TButtonSpec {
 
 std::vector<TButtonSpec> ButtonsOf(unsigned Flags) {
   switch (Flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_OKCANCEL:
+      return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     case MB_ABORTRETRYIGNORE:
-      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-    default: return {{QMessageBox::Ok, IDOK}};
+      return {{QMessageBox::Abort, IDABORT},
+              {QMessageBox::Retry, IDRETRY},
+              {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+      return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+      return {{QMessageBox::Ok, IDOK}};
   }
 }
 
@@ -64,8 +76,9 @@ int MessageBox(HWND Wnd, const char* Text, const char* Caption, unsigned Flags) 
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
 
   const std::vector<TButtonSpec> Buttons = ButtonsOf(Flags);
-  QMessageBox Box(IconOf(Flags), platform_detail::ToQString(CaptionValue), platform_detail::ToQString(TextValue),
-                  QMessageBox::NoButton, Wnd ? platform_detail::WidgetOf(Wnd)->window() : QApplication::activeWindow());
+  QMessageBox Box(IconOf(Flags), platform_detail::ToQString(CaptionValue),
+                  platform_detail::ToQString(TextValue), QMessageBox::NoButton,
+                  Wnd ? platform_detail::WidgetOf(Wnd)->window() : QApplication::activeWindow());
   for (const TButtonSpec& B : Buttons) Box.addButton(B.Button);
   const std::size_t Default = std::min<std::size_t>((Flags & MB_DEFMASK) >> 8, Buttons.size() - 1);
   Box.setDefaultButton(Buttons[Default].Button);

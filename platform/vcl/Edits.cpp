@@ -148,8 +148,7 @@ struct TMemoText {
     Showing = true;
     // A scroll bar that appears once the text is in narrows the window, and the whole text is
     // laid out again; when the text surely needs it, it is shown before.
-    const bool BarFirst = W->isVisible() &&
-                          W->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+    const bool BarFirst = W->isVisible() && W->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
                           !W->verticalScrollBar()->isVisible() && Overflows(W, Shown);
     if (BarFirst) {
       W->document()->clear();
@@ -425,7 +424,8 @@ void TCustomEdit::Dispatch(TMessage& Message) {
 void TCustomEdit::Change() { OnChange(this); }
 
 void TCustomEdit::CreateWindowHandle(const TCreateParams&) {
-  auto* W = new platform_detail::TControlWidgetT<QLineEdit>(this, platform_detail::ParentWidgetOf(this));
+  auto* W =
+      new platform_detail::TControlWidgetT<QLineEdit>(this, platform_detail::ParentWidgetOf(this));
   platform_detail::AttachWidget(this, W);
   QObject::connect(W, &QLineEdit::textEdited, W, [this, W](const QString&) {
     if (W->Control()) WindowTextEdited();
@@ -488,12 +488,13 @@ const TClassInfo& TEdit::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TEdit>("TEdit", &TCustomEdit::StaticClass())
           .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "Anchors", "Color", "Cursor",
-                    "DragKind", "DragMode", "Enabled", "Font", "Hint", "MaxLength", "ParentColor",
-                    "ParentFont", "ParentShowHint", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
-                    "Text", "Visible", "OnChange", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-                    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                    "OnMouseUp"})
+          .Publish({"Left",           "Top",         "Width",     "Height",      "Anchors",
+                    "Color",          "Cursor",      "DragKind",  "DragMode",    "Enabled",
+                    "Font",           "Hint",        "MaxLength", "ParentColor", "ParentFont",
+                    "ParentShowHint", "ReadOnly",    "ShowHint",  "TabOrder",    "TabStop",
+                    "Text",           "Visible",     "OnChange",  "OnClick",     "OnDblClick",
+                    "OnEnter",        "OnExit",      "OnKeyDown", "OnKeyPress",  "OnKeyUp",
+                    "OnMouseDown",    "OnMouseMove", "OnMouseUp"})
           .Build();
   return Info;
 }
@@ -639,13 +640,14 @@ const TClassInfo& TMemo::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TMemo>("TMemo", &TCustomMemo::StaticClass())
           .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "Align", "Anchors", "Color", "Cursor",
-                    "DragKind", "DragMode", "Enabled", "Font", "Hint", "Lines", "MaxLength",
-                    "ParentColor", "ParentFont", "ParentShowHint", "ReadOnly", "ScrollBars",
-                    "ShowHint", "TabOrder", "TabStop", "Visible", "WantReturns", "WantTabs",
-                    "WordWrap", "OnChange", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-                    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                    "OnMouseUp"})
+          .Publish({"Left",        "Top",         "Width",          "Height",     "Align",
+                    "Anchors",     "Color",       "Cursor",         "DragKind",   "DragMode",
+                    "Enabled",     "Font",        "Hint",           "Lines",      "MaxLength",
+                    "ParentColor", "ParentFont",  "ParentShowHint", "ReadOnly",   "ScrollBars",
+                    "ShowHint",    "TabOrder",    "TabStop",        "Visible",    "WantReturns",
+                    "WantTabs",    "WordWrap",    "OnChange",       "OnClick",    "OnDblClick",
+                    "OnEnter",     "OnExit",      "OnKeyDown",      "OnKeyPress", "OnKeyUp",
+                    "OnMouseDown", "OnMouseMove", "OnMouseUp"})
           .Build();
   return Info;
 }
@@ -654,5 +656,6 @@ TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 
 namespace {
 // Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
+[[maybe_unused]] const bool ClassesRegistered =
+    (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
 }  // namespace

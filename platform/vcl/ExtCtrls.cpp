@@ -6,12 +6,13 @@
 // TTimer
 
 const TClassInfo& TTimer::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TTimer>("TTimer", &TComponent::StaticClass())
-                                     .Creatable()
-                                     .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, Default(true))
-                                     .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, Default(1000u))
-                                     .Property("OnTimer", &TTimer::OnTimer)
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TTimer>("TTimer", &TComponent::StaticClass())
+          .Creatable()
+          .Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled, Default(true))
+          .Property("Interval", &TTimer::Interval, &TTimer::SetInterval, Default(1000u))
+          .Property("OnTimer", &TTimer::OnTimer)
+          .Build();
   return Info;
 }
 
@@ -43,5 +44,6 @@ void TTimer::Loaded() {
 
 void TTimer::UpdateTimer() {
   platform_detail::StopTimer(this, 0);
-  if (FEnabled && FInterval > 0) platform_detail::StartTimer(this, 0, FInterval, [this] { Timer(); });
+  if (FEnabled && FInterval > 0)
+    platform_detail::StartTimer(this, 0, FInterval, [this] { Timer(); });
 }

@@ -11,7 +11,7 @@
 // Interval restarts the count.
 
 class TTimer : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -25,12 +25,12 @@ public:
 
   TNotifyEvent OnTimer;
 
-protected:
+ protected:
   // Raises OnTimer.
   virtual void Timer();
   void Loaded() override;
 
-private:
+ private:
   void UpdateTimer();
   bool FEnabled = true;
   unsigned FInterval = 1000;

@@ -17,7 +17,9 @@ TFileDialogHandler& Handler() {
   return H;
 }
 
-QString PathToQ(const AnsiString& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
+QString PathToQ(const AnsiString& Path) {
+  return QFile::decodeName(QByteArray::fromStdString(Path));
+}
 AnsiString PathFromQ(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
 
 std::vector<AnsiString> Split(const AnsiString& S, char Separator) {
@@ -87,13 +89,27 @@ TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 const TClassInfo& TOpenDialog::StaticClass() {
   static const TClassInfo Info = [] {
-    RegisterEnum<TOpenOption>({"ofReadOnly",         "ofOverwritePrompt",  "ofHideReadOnly",
-                               "ofNoChangeDir",      "ofShowHelp",         "ofNoValidate",
-                               "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist",
-                               "ofFileMustExist",    "ofCreatePrompt",     "ofShareAware",
-                               "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
-                               "ofNoLongNames",      "ofOldStyleDialog",   "ofNoDereferenceLinks",
-                               "ofEnableIncludeNotify", "ofEnableSizing",  "ofDontAddToRecent",
+    RegisterEnum<TOpenOption>({"ofReadOnly",
+                               "ofOverwritePrompt",
+                               "ofHideReadOnly",
+                               "ofNoChangeDir",
+                               "ofShowHelp",
+                               "ofNoValidate",
+                               "ofAllowMultiSelect",
+                               "ofExtensionDifferent",
+                               "ofPathMustExist",
+                               "ofFileMustExist",
+                               "ofCreatePrompt",
+                               "ofShareAware",
+                               "ofNoReadOnlyReturn",
+                               "ofNoTestFileCreate",
+                               "ofNoNetworkButton",
+                               "ofNoLongNames",
+                               "ofOldStyleDialog",
+                               "ofNoDereferenceLinks",
+                               "ofEnableIncludeNotify",
+                               "ofEnableSizing",
+                               "ofDontAddToRecent",
                                "ofForceShowHidden"});
     return TClassBuilder<TOpenDialog>("TOpenDialog", &TCommonDialog::StaticClass())
         .Creatable()
@@ -181,5 +197,6 @@ TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
 
 namespace {
 // Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass()}), true);
+[[maybe_unused]] const bool ClassesRegistered =
+    (RegisterClasses({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass()}), true);
 }  // namespace

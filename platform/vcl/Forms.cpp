@@ -454,7 +454,8 @@ void TCustomForm::Close() {
       QWidget* W = WindowWidget(this);
       TCustomForm* Self = this;
       QTimer::singleShot(0, W ? static_cast<QObject*>(W) : qApp, [Self] {
-        if (Screen && std::find(Screen->FForms.begin(), Screen->FForms.end(), Self) != Screen->FForms.end())
+        if (Screen &&
+            std::find(Screen->FForms.begin(), Screen->FForms.end(), Self) != Screen->FForms.end())
           delete Self;
       });
       break;
@@ -629,8 +630,10 @@ void TCustomForm::WindowActivated(bool IsActive) {
 namespace platform_detail {
 
 void TControlWidgetAccess::FormMoved(TCustomForm* Form, int ALeft, int ATop) {
-  if (QWidget* W = WindowWidget(Form); W && W->isVisible()) FormFrameKnown(Form);
-  else Form->WindowMoved(ALeft, ATop);
+  if (QWidget* W = WindowWidget(Form); W && W->isVisible())
+    FormFrameKnown(Form);
+  else
+    Form->WindowMoved(ALeft, ATop);
 }
 
 void TControlWidgetAccess::FormResized(TCustomForm* Form, int AClientWidth, int AClientHeight) {
@@ -690,14 +693,18 @@ const TClassInfo& TForm::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TForm>("TForm", &TCustomForm::StaticClass())
           .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "ActiveControl", "BorderIcons", "BorderStyle",
-                    "Caption", "ClientHeight", "ClientWidth", "Color", "Cursor", "Enabled", "Font",
-                    "Hint", "KeyPreview", "OldCreateOrder", "ParentFont", "Position", "Scaled",
-                    "ShowHint", "Visible", "WindowState", "OnActivate", "OnClick", "OnClose",
-                    "OnCloseQuery", "OnCreate", "OnDblClick", "OnDeactivate", "OnDestroy",
-                    "OnHide", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                    "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown", "OnMouseWheelUp", "OnResize",
-                    "OnShow", "PixelsPerInch", "TextHeight"})
+          .Publish({"Left",           "Top",          "Width",        "Height",
+                    "ActiveControl",  "BorderIcons",  "BorderStyle",  "Caption",
+                    "ClientHeight",   "ClientWidth",  "Color",        "Cursor",
+                    "Enabled",        "Font",         "Hint",         "KeyPreview",
+                    "OldCreateOrder", "ParentFont",   "Position",     "Scaled",
+                    "ShowHint",       "Visible",      "WindowState",  "OnActivate",
+                    "OnClick",        "OnClose",      "OnCloseQuery", "OnCreate",
+                    "OnDblClick",     "OnDeactivate", "OnDestroy",    "OnHide",
+                    "OnKeyDown",      "OnKeyPress",   "OnKeyUp",      "OnMouseDown",
+                    "OnMouseMove",    "OnMouseUp",    "OnMouseWheel", "OnMouseWheelDown",
+                    "OnMouseWheelUp", "OnResize",     "OnShow",       "PixelsPerInch",
+                    "TextHeight"})
           .Publish("Color", Default(clBtnFace))
           .Publish("ParentFont", Default(false))
           .Publish("Visible", Default(false))
@@ -851,7 +858,8 @@ void TScreen::SetCursor(TCursor Value) {
   FCursor = Value;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  if (Value != crDefault) QGuiApplication::setOverrideCursor(QCursor(platform_detail::CursorShape(Value)));
+  if (Value != crDefault)
+    QGuiApplication::setOverrideCursor(QCursor(platform_detail::CursorShape(Value)));
 }
 
 TStrings* TScreen::Fonts() {

@@ -85,18 +85,20 @@ constexpr TColorName ColorNames[] = {
 bool RegisterNamesOnce() {
   TEnumNames Colors;
   Colors.Idents = true;
-  for (const TColorName& C : ColorNames) Colors.Entries.emplace_back(C.Name, static_cast<std::int64_t>(C.Value));
+  for (const TColorName& C : ColorNames)
+    Colors.Entries.emplace_back(C.Name, static_cast<std::int64_t>(C.Value));
   platform_detail::RegisterEnumNames(std::type_index(typeid(TColor)), std::move(Colors));
   RegisterEnum<TFontStyle>({"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
   RegisterEnum<TFontPitch>({"fpDefault", "fpVariable", "fpFixed"});
-  RegisterEnum<TBrushStyle>(
-      {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
-  RegisterEnum<TPenStyle>({"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
-  RegisterEnum<TPenMode>({"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                          "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                          "pmNotMask", "pmXor", "pmNotXor"});
-  RegisterEnum<TPixelFormat>(
-      {"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit", "pf24bit", "pf32bit", "pfCustom"});
+  RegisterEnum<TBrushStyle>({"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                             "bsBDiagonal", "bsCross", "bsDiagCross"});
+  RegisterEnum<TPenStyle>(
+      {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+  RegisterEnum<TPenMode>({"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
+                          "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen",
+                          "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
+  RegisterEnum<TPixelFormat>({"pfDevice", "pf1bit", "pf4bit", "pf8bit", "pf15bit", "pf16bit",
+                              "pf24bit", "pf32bit", "pfCustom"});
   RegisterEnum<TTransparentMode>({"tmAuto", "tmFixed"});
   return true;
 }
@@ -119,7 +121,8 @@ AnsiString ColorToString(TColor Color) {
 
 const TClassInfo& TGraphicsObject::StaticClass() {
   RegisterGraphicsNames();
-  static const TClassInfo Info = TClassBuilder<TGraphicsObject>("TGraphicsObject", &TPersistent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TGraphicsObject>("TGraphicsObject", &TPersistent::StaticClass()).Build();
   return Info;
 }
 
@@ -164,8 +167,8 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 bool TFont::operator==(const TFont& Other) const {
-  return FCharset == Other.FCharset && FColor == Other.FColor && FHeight == Other.FHeight && FName == Other.FName &&
-         FPitch == Other.FPitch && FStyle == Other.FStyle;
+  return FCharset == Other.FCharset && FColor == Other.FColor && FHeight == Other.FHeight &&
+         FName == Other.FName && FPitch == Other.FPitch && FStyle == Other.FStyle;
 }
 
 void TFont::SetCharset(TFontCharset Value) {
@@ -209,10 +212,11 @@ void TFont::SetStyle(TFontStyles Value) {
 }
 
 const TClassInfo& TBrush::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TBrush>("TBrush", &TGraphicsObject::StaticClass())
-                                     .Property("Color", &TBrush::Color, &TBrush::SetColor, Default(clWhite))
-                                     .Property("Style", &TBrush::Style, &TBrush::SetStyle, Default(bsSolid))
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TBrush>("TBrush", &TGraphicsObject::StaticClass())
+          .Property("Color", &TBrush::Color, &TBrush::SetColor, Default(clWhite))
+          .Property("Style", &TBrush::Style, &TBrush::SetStyle, Default(bsSolid))
+          .Build();
   return Info;
 }
 
@@ -240,12 +244,13 @@ void TBrush::SetStyle(TBrushStyle Value) {
 }
 
 const TClassInfo& TPen::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TPen>("TPen", &TGraphicsObject::StaticClass())
-                                     .Property("Color", &TPen::Color, &TPen::SetColor, Default(clBlack))
-                                     .Property("Mode", &TPen::Mode, &TPen::SetMode, Default(pmCopy))
-                                     .Property("Style", &TPen::Style, &TPen::SetStyle, Default(psSolid))
-                                     .Property("Width", &TPen::Width, &TPen::SetWidth, Default(1))
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TPen>("TPen", &TGraphicsObject::StaticClass())
+          .Property("Color", &TPen::Color, &TPen::SetColor, Default(clBlack))
+          .Property("Mode", &TPen::Mode, &TPen::SetMode, Default(pmCopy))
+          .Property("Style", &TPen::Style, &TPen::SetStyle, Default(psSolid))
+          .Property("Width", &TPen::Width, &TPen::SetWidth, Default(1))
+          .Build();
   return Info;
 }
 
@@ -396,19 +401,32 @@ namespace {
 
 QPainter::CompositionMode ModeOf(TPenMode Mode) {
   switch (Mode) {
-    case pmNot: return QPainter::RasterOp_NotDestination;
-    case pmXor: return QPainter::RasterOp_SourceXorDestination;
-    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
-    case pmNotCopy: return QPainter::RasterOp_NotSource;
-    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
-    case pmMask: return QPainter::RasterOp_SourceAndDestination;
-    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
-    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
-    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
-    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case pmNot:
+      return QPainter::RasterOp_NotDestination;
+    case pmXor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    case pmNotCopy:
+      return QPainter::RasterOp_NotSource;
+    case pmMerge:
+      return QPainter::RasterOp_SourceOrDestination;
+    case pmMask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMerge:
+      return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmNotMask:
+      return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmMaskPenNot:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMaskNotPen:
+      return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMergePenNot:
+      return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMergeNotPen:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    default:
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 
@@ -420,26 +438,40 @@ QColor PenColorOf(const TPen& Pen) {
 
 Qt::PenStyle QtPenStyle(TPenStyle Style) {
   switch (Style) {
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psDashDot: return Qt::DashDotLine;
-    case psDashDotDot: return Qt::DashDotDotLine;
-    case psClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
+    case psDash:
+      return Qt::DashLine;
+    case psDot:
+      return Qt::DotLine;
+    case psDashDot:
+      return Qt::DashDotLine;
+    case psDashDotDot:
+      return Qt::DashDotDotLine;
+    case psClear:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
   }
 }
 
 QBrush QtBrush(const TBrush& Brush) {
   const QColor C = platform_detail::ToQColor(Brush.Color());
   switch (Brush.Style()) {
-    case bsClear: return Qt::NoBrush;
-    case bsHorizontal: return QBrush(C, Qt::HorPattern);
-    case bsVertical: return QBrush(C, Qt::VerPattern);
-    case bsFDiagonal: return QBrush(C, Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(C, Qt::BDiagPattern);
-    case bsCross: return QBrush(C, Qt::CrossPattern);
-    case bsDiagCross: return QBrush(C, Qt::DiagCrossPattern);
-    default: return QBrush(C);
+    case bsClear:
+      return Qt::NoBrush;
+    case bsHorizontal:
+      return QBrush(C, Qt::HorPattern);
+    case bsVertical:
+      return QBrush(C, Qt::VerPattern);
+    case bsFDiagonal:
+      return QBrush(C, Qt::FDiagPattern);
+    case bsBDiagonal:
+      return QBrush(C, Qt::BDiagPattern);
+    case bsCross:
+      return QBrush(C, Qt::CrossPattern);
+    case bsDiagCross:
+      return QBrush(C, Qt::DiagCrossPattern);
+    default:
+      return QBrush(C);
   }
 }
 
@@ -466,7 +498,8 @@ bool FontsAvailable() { return QGuiApplication::instance() != nullptr; }
 }  // namespace
 
 const TClassInfo& TCanvas::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TCanvas>("TCanvas", &TPersistent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TCanvas>("TCanvas", &TPersistent::StaticClass()).Build();
   return Info;
 }
 
@@ -600,10 +633,18 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   if (!P) return;
   P->save();
   switch (FCopyMode) {
-    case cmSrcInvert: P->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case cmSrcAnd: P->setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
-    case cmSrcPaint: P->setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
-    default: P->setCompositionMode(QPainter::CompositionMode_Source); break;
+    case cmSrcInvert:
+      P->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      break;
+    case cmSrcAnd:
+      P->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      break;
+    case cmSrcPaint:
+      P->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      break;
+    default:
+      P->setCompositionMode(QPainter::CompositionMode_Source);
+      break;
   }
   if (FCopyMode == cmBlackness || FCopyMode == cmWhiteness) {
     P->fillRect(ToQRect(Dest), FCopyMode == cmBlackness ? Qt::black : Qt::white);

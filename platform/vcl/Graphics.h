@@ -38,11 +38,34 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset OEM_CHARSET = 255;
 
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
 };
 
 // Registers the names of TColor, TFontStyle, TFontPitch, TBrushStyle,
@@ -56,20 +79,20 @@ TColor ColorToRGB(TColor Color);
 AnsiString ColorToString(TColor Color);
 
 class TGraphicsObject : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
   TNotifyEvent OnChange;
 
-protected:
+ protected:
   void Changed();
 };
 
 // Height is in pixels, negative for the height of the characters without
 // the internal leading; Size is in points at 96 pixels per inch.
 class TFont : public TGraphicsObject {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -95,7 +118,7 @@ public:
 
   bool operator==(const TFont& Other) const;
 
-private:
+ private:
   TFontCharset FCharset = DEFAULT_CHARSET;
   TColor FColor = clWindowText;
   int FHeight = -11;
@@ -105,7 +128,7 @@ private:
 };
 
 class TBrush : public TGraphicsObject {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -116,13 +139,13 @@ public:
   TBrushStyle Style() const { return FStyle; }
   void SetStyle(TBrushStyle Value);
 
-private:
+ private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
 };
 
 class TPen : public TGraphicsObject {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -137,7 +160,7 @@ public:
   TPenMode Mode() const { return FMode; }
   void SetMode(TPenMode Value);
 
-private:
+ private:
   TColor FColor = clBlack;
   int FWidth = 1;
   TPenStyle FStyle = psSolid;
@@ -150,7 +173,7 @@ private:
 // The stored data of a graphic (LoadFromStream, SaveToStream) is its file
 // format: BMP with its file header for a bitmap, ICO for an icon.
 class TGraphic : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -176,17 +199,27 @@ public:
 
   TNotifyEvent OnChange;
 
-protected:
+ protected:
   friend class TCanvas;
   friend class TPicture;
   virtual void Draw(TCanvas* Canvas, const TRect& Dest) const = 0;
   void Changed();
 
-private:
+ private:
   bool FTransparent = false;
 };
 
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TPixelFormat {
+  pfDevice,
+  pf1bit,
+  pf4bit,
+  pf8bit,
+  pf15bit,
+  pf16bit,
+  pf24bit,
+  pf32bit,
+  pfCustom
+};
 enum TTransparentMode { tmAuto, tmFixed };
 
 // A bitmap holds its pixels itself; Assign makes an independent copy. Its
@@ -195,7 +228,7 @@ enum TTransparentMode { tmAuto, tmFixed };
 // pf8bit up to 256 colours of the picture, pf1bit black and white); pixels
 // are kept as full colours whatever the format.
 class TBitmap : public TGraphic {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -232,11 +265,11 @@ public:
   void LoadFromStream(const std::uint8_t* Data, std::size_t Size) override;
   void SaveToStream(TBytes& Stream) const override;
 
-protected:
+ protected:
   void AssignTo(TPersistent* Dest) override;
   void Draw(TCanvas* Canvas, const TRect& Dest) const override;
 
-private:
+ private:
   friend struct platform_detail::TBitmapImage;
   std::unique_ptr<platform_detail::TBitmapImage> FImage;
   std::unique_ptr<TCanvas> FCanvas;
@@ -250,7 +283,7 @@ private:
 // takes over (SetHandle) and gives back without destroying it
 // (ReleaseHandle); DestroyIcon destroys one that nothing holds.
 class TIcon : public TGraphic {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -278,17 +311,17 @@ public:
   void LoadFromStream(const std::uint8_t* Data, std::size_t Size) override;
   void SaveToStream(TBytes& Stream) const override;
 
-protected:
+ protected:
   void Draw(TCanvas* Canvas, const TRect& Dest) const override;
 
-private:
+ private:
   HICON FHandle = nullptr;
 };
 
 // Holds one graphic of any kind. Its layout property Data is the graphic's
 // class name (one length byte, then the name) followed by its file image.
 class TPicture : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -317,7 +350,7 @@ public:
 
   TNotifyEvent OnChange;
 
-private:
+ private:
   void Changed();
   void ReadData(const TBytes& Data);
   TBytes WriteData() const;
@@ -326,7 +359,7 @@ private:
 
 // A list of images of one size, drawn by index. Images are copies.
 class TImageList : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -357,7 +390,7 @@ public:
 
   TNotifyEvent OnChange;
 
-private:
+ private:
   friend struct platform_detail::TImageListImages;
   std::unique_ptr<platform_detail::TImageListImages> FImages;
   int FWidth = 16;
@@ -367,10 +400,18 @@ private:
 // ---------------------------------------------------------------------------
 // Canvas
 
-enum TCopyMode { cmSrcCopy, cmSrcInvert, cmSrcAnd, cmSrcPaint, cmDstInvert, cmBlackness, cmWhiteness };
+enum TCopyMode {
+  cmSrcCopy,
+  cmSrcInvert,
+  cmSrcAnd,
+  cmSrcPaint,
+  cmDstInvert,
+  cmBlackness,
+  cmWhiteness
+};
 
 class TCanvas : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -436,7 +477,7 @@ public:
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
-private:
+ private:
   friend struct platform_detail::TCanvasState;
   std::unique_ptr<platform_detail::TCanvasState> FState;
   std::unique_ptr<TBrush> FBrush;

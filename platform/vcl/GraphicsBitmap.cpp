@@ -25,13 +25,17 @@ namespace {
 
 TBytes ReadFileBytes(const AnsiString& FileName) {
   std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
+  if (!In)
+    throw EFOpenError(
+        Format("Cannot open file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
   return TBytes(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
 void WriteFileBytes(const AnsiString& FileName, const TBytes& Data) {
   std::ofstream Out(FileName, std::ios::binary | std::ios::trunc);
-  if (!Out) throw EFCreateError(Format("Cannot create file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
+  if (!Out)
+    throw EFCreateError(
+        Format("Cannot create file \"%s\". %s", FileName.c_str(), std::strerror(errno)));
   Out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
   if (!Out.flush()) throw EWriteError(Format("Error writing file \"%s\"", FileName.c_str()));
 }
@@ -41,7 +45,8 @@ QPainter* TargetPainter(TCanvas* Canvas) { return platform_detail::PainterOf(Can
 }  // namespace
 
 const TClassInfo& TGraphic::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TGraphic>("TGraphic", &TPersistent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TGraphic>("TGraphic", &TPersistent::StaticClass()).Build();
   return Info;
 }
 
@@ -82,29 +87,41 @@ namespace {
 
 int BitCountOf(TPixelFormat Format) {
   switch (Format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
-    case pf32bit: return 32;
-    default: return 24;
+    case pf1bit:
+      return 1;
+    case pf4bit:
+      return 4;
+    case pf8bit:
+      return 8;
+    case pf32bit:
+      return 32;
+    default:
+      return 24;
   }
 }
 
 TPixelFormat FormatOfBitCount(int BitCount) {
   switch (BitCount) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 16: return pf16bit;
-    case 32: return pf32bit;
-    default: return pf24bit;
+    case 1:
+      return pf1bit;
+    case 4:
+      return pf4bit;
+    case 8:
+      return pf8bit;
+    case 16:
+      return pf16bit;
+    case 32:
+      return pf32bit;
+    default:
+      return pf24bit;
   }
 }
 
 }  // namespace
 
 const TClassInfo& TBitmap::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TBitmap>("TBitmap", &TGraphic::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TBitmap>("TBitmap", &TGraphic::StaticClass()).Build();
   return Info;
 }
 
@@ -184,7 +201,6 @@ void TBitmap::AssignTo(TPersistent* Dest) {
   TGraphic::AssignTo(Dest);
 }
 
-
 int TBitmap::Width() const { return FImage->Image.width(); }
 int TBitmap::Height() const { return FImage->Image.height(); }
 void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
@@ -252,7 +268,8 @@ void TBitmap::LoadFromStream(const std::uint8_t* Data, std::size_t Size) {
 void TBitmap::SaveToStream(TBytes& Stream) const {
   if (Empty()) return;
   auto* Self = const_cast<TBitmap*>(this);
-  platform_detail::WriteBmp(platform_detail::ImageOf(*Self), BitCountOf(FPixelFormat), FImage->Palette, Stream);
+  platform_detail::WriteBmp(platform_detail::ImageOf(*Self), BitCountOf(FPixelFormat),
+                            FImage->Palette, Stream);
 }
 
 void TBitmap::Draw(TCanvas* Canvas, const TRect& Dest) const {
@@ -347,7 +364,6 @@ void TIcon::Assign(TPersistent* Source) {
   TGraphic::Assign(Source);
 }
 
-
 int TIcon::Width() const { return platform_detail::ImageOf(*this).width(); }
 int TIcon::Height() const { return platform_detail::ImageOf(*this).height(); }
 void TIcon::SetWidth(int) {}
@@ -407,7 +423,8 @@ void TIcon::Draw(TCanvas* Canvas, const TRect& Dest) const {
 // TPicture
 
 const TClassInfo& TPicture::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TPicture>("TPicture", &TPersistent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TPicture>("TPicture", &TPersistent::StaticClass()).Build();
   return Info;
 }
 
@@ -534,11 +551,12 @@ struct TImageListImages {
 }  // namespace platform_detail
 
 const TClassInfo& TImageList::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TImageList>("TImageList", &TComponent::StaticClass())
-                                     .Creatable()
-                                     .Property("Height", &TImageList::Height, &TImageList::SetHeight, Default(16))
-                                     .Property("Width", &TImageList::Width, &TImageList::SetWidth, Default(16))
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TImageList>("TImageList", &TComponent::StaticClass())
+          .Creatable()
+          .Property("Height", &TImageList::Height, &TImageList::SetHeight, Default(16))
+          .Property("Width", &TImageList::Width, &TImageList::SetWidth, Default(16))
+          .Build();
   return Info;
 }
 
@@ -567,7 +585,8 @@ namespace {
 // source gives one image. Transparent says, per source pixel, whether it is
 // masked out.
 template <class F>
-int AddPieces(std::vector<QImage>& Images, const QImage& Source, int Width, int Height, F Transparent) {
+int AddPieces(std::vector<QImage>& Images, const QImage& Source, int Width, int Height,
+              F Transparent) {
   if (Source.isNull()) return -1;
   const int First = static_cast<int>(Images.size());
   const int Pieces = std::max(1, Source.width() / Width);
@@ -590,9 +609,11 @@ int AddPieces(std::vector<QImage>& Images, const QImage& Source, int Width, int 
 int TImageList::Add(TBitmap* Image, TBitmap* Mask) {
   if (!Image || Image->Empty()) return -1;
   const QImage Source = platform_detail::ImageOf(*Image).copy();
-  const QImage MaskImage = Mask && !Mask->Empty() ? platform_detail::ImageOf(*Mask).copy() : QImage();
+  const QImage MaskImage =
+      Mask && !Mask->Empty() ? platform_detail::ImageOf(*Mask).copy() : QImage();
   const int First = AddPieces(FImages->Images, Source, FWidth, FHeight, [&MaskImage](int X, int Y) {
-    return !MaskImage.isNull() && MaskImage.rect().contains(X, Y) && (MaskImage.pixel(X, Y) & 0xFFFFFFu) != 0;
+    return !MaskImage.isNull() && MaskImage.rect().contains(X, Y) &&
+           (MaskImage.pixel(X, Y) & 0xFFFFFFu) != 0;
   });
   OnChange(this);
   return First;
@@ -602,8 +623,9 @@ int TImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
   if (!Image || Image->Empty()) return -1;
   const QImage Source = platform_detail::ImageOf(*Image).copy();
   const QRgb Key = platform_detail::ToQColor(MaskColor).rgb() | 0xFF000000u;
-  const int First = AddPieces(FImages->Images, Source, FWidth, FHeight,
-                              [&Source, Key](int X, int Y) { return (Source.pixel(X, Y) | 0xFF000000u) == Key; });
+  const int First =
+      AddPieces(FImages->Images, Source, FWidth, FHeight,
+                [&Source, Key](int X, int Y) { return (Source.pixel(X, Y) | 0xFF000000u) == Key; });
   OnChange(this);
   return First;
 }

@@ -22,12 +22,13 @@ constexpr std::size_t CoreHeaderSize = 12;
 [[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
 class TReader {
-public:
+ public:
   TReader(const std::uint8_t* Data, std::size_t Size) : FData(Data), FSize(Size) {}
   std::uint32_t U32(std::size_t At) const {
     Need(At, 4);
     return static_cast<std::uint32_t>(FData[At]) | static_cast<std::uint32_t>(FData[At + 1]) << 8 |
-           static_cast<std::uint32_t>(FData[At + 2]) << 16 | static_cast<std::uint32_t>(FData[At + 3]) << 24;
+           static_cast<std::uint32_t>(FData[At + 2]) << 16 |
+           static_cast<std::uint32_t>(FData[At + 3]) << 24;
   }
   std::int32_t I32(std::size_t At) const { return static_cast<std::int32_t>(U32(At)); }
   std::uint16_t U16(std::size_t At) const {
@@ -43,7 +44,7 @@ public:
   }
   const std::uint8_t* At(std::size_t Offset) const { return FData + Offset; }
 
-private:
+ private:
   const std::uint8_t* FData;
   std::size_t FSize;
 };
@@ -123,7 +124,8 @@ std::vector<QRgb> ChoosePalette(const QImage& Image, int BitCount, const std::ve
 
 namespace platform_detail {
 
-void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vector<QRgb>& Palette, int& BitCount) {
+void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vector<QRgb>& Palette,
+             int& BitCount) {
   const TReader R(Data, Size);
   if (Size < FileHeaderSize + CoreHeaderSize || Data[0] != 'B' || Data[1] != 'M') Invalid();
   const std::uint32_t PixelOffset = R.U32(10);
@@ -158,15 +160,18 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vec
   if (Height == std::numeric_limits<std::int32_t>::min()) Invalid();
   if (TopDown) Height = -Height;
   if (Width <= 0 || Height <= 0 || Width > 0x8000 || Height > 0x8000) Invalid();
-  if (Compression != BiRgb && !(Compression == BiBitFields && (BitCount == 16 || BitCount == 32))) Invalid();
-  if (BitCount != 1 && BitCount != 4 && BitCount != 8 && BitCount != 16 && BitCount != 24 && BitCount != 32)
+  if (Compression != BiRgb && !(Compression == BiBitFields && (BitCount == 16 || BitCount == 32)))
+    Invalid();
+  if (BitCount != 1 && BitCount != 4 && BitCount != 8 && BitCount != 16 && BitCount != 24 &&
+      BitCount != 32)
     Invalid();
 
   Palette.clear();
   if (BitCount <= 8) {
     const std::uint32_t Max = 1u << BitCount;
     const std::uint32_t Count = ColorsUsed == 0 || ColorsUsed > Max ? Max : ColorsUsed;
-    std::size_t At = H + HeaderSize + (Compression == BiBitFields && HeaderSize == InfoHeaderSize ? 12 : 0);
+    std::size_t At =
+        H + HeaderSize + (Compression == BiBitFields && HeaderSize == InfoHeaderSize ? 12 : 0);
     R.Need(At, Count * PaletteEntrySize);
     for (std::uint32_t I = 0; I < Count; ++I, At += PaletteEntrySize)
       Palette.push_back(qRgb(R.U8(At + 2), R.U8(At + 1), R.U8(At)));
@@ -174,12 +179,14 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vec
     if (BitCount == 16) Masks = {0x7C00, 0x03E0, 0x001F};
   }
 
-  const std::size_t Stride = ((static_cast<std::size_t>(Width) * static_cast<std::size_t>(BitCount) + 31) / 32) * 4;
+  const std::size_t Stride =
+      ((static_cast<std::size_t>(Width) * static_cast<std::size_t>(BitCount) + 31) / 32) * 4;
   R.Need(PixelOffset, Stride * static_cast<std::size_t>(Height));
 
   Image = QImage(Width, Height, QImage::Format_RGB32);
   for (int Y = 0; Y < Height; ++Y) {
-    const std::uint8_t* Src = R.At(PixelOffset + Stride * static_cast<std::size_t>(TopDown ? Y : Height - 1 - Y));
+    const std::uint8_t* Src =
+        R.At(PixelOffset + Stride * static_cast<std::size_t>(TopDown ? Y : Height - 1 - Y));
     auto* Dst = reinterpret_cast<QRgb*>(Image.scanLine(Y));
     for (int X = 0; X < Width; ++X) {
       QRgb C = 0;
@@ -190,8 +197,9 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vec
           const int Bit = X * BitCount;
           const int Byte = Src[Bit / 8];
           const int Index = (Byte >> (8 - BitCount - Bit % 8)) & ((1 << BitCount) - 1);
-          C = static_cast<std::size_t>(Index) < Palette.size() ? Palette[static_cast<std::size_t>(Index)]
-                                                               : qRgb(0, 0, 0);
+          C = static_cast<std::size_t>(Index) < Palette.size()
+                  ? Palette[static_cast<std::size_t>(Index)]
+                  : qRgb(0, 0, 0);
           break;
         }
         case 16: {
@@ -199,12 +207,15 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vec
           C = qRgb(Channel(P, Masks[0]), Channel(P, Masks[1]), Channel(P, Masks[2]));
           break;
         }
-        case 24: C = qRgb(Src[3 * X + 2], Src[3 * X + 1], Src[3 * X]); break;
+        case 24:
+          C = qRgb(Src[3 * X + 2], Src[3 * X + 1], Src[3 * X]);
+          break;
         default: {
           const std::uint8_t* P = Src + 4 * X;
           if (Compression == BiBitFields) {
-            const std::uint32_t V = static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8 |
-                                    static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
+            const std::uint32_t V =
+                static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8 |
+                static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
             C = qRgb(Channel(V, Masks[0]), Channel(V, Masks[1]), Channel(V, Masks[2]));
           } else {
             C = qRgb(P[2], P[1], P[0]);
@@ -218,13 +229,16 @@ void ReadBmp(const std::uint8_t* Data, std::size_t Size, QImage& Image, std::vec
 }
 
 void WriteBmp(const QImage& Source, int BitCount, const std::vector<QRgb>& Given, TBytes& Out) {
-  const QImage Image = Source.format() == QImage::Format_RGB32 ? Source : Source.convertToFormat(QImage::Format_RGB32);
+  const QImage Image = Source.format() == QImage::Format_RGB32
+                           ? Source
+                           : Source.convertToFormat(QImage::Format_RGB32);
   const int Width = Image.width();
   const int Height = Image.height();
   std::vector<QRgb> Palette;
   if (BitCount <= 8) Palette = ChoosePalette(Image, BitCount, Given);
 
-  const std::size_t Stride = ((static_cast<std::size_t>(Width) * static_cast<std::size_t>(BitCount) + 31) / 32) * 4;
+  const std::size_t Stride =
+      ((static_cast<std::size_t>(Width) * static_cast<std::size_t>(BitCount) + 31) / 32) * 4;
   const std::size_t PaletteSize = Palette.size() * 4;
   const std::size_t PixelOffset = FileHeaderSize + InfoHeaderSize + PaletteSize;
   const std::size_t FileSize = PixelOffset + Stride * static_cast<std::size_t>(Height);
@@ -256,7 +270,8 @@ void WriteBmp(const QImage& Source, int BitCount, const std::vector<QRgb>& Given
 
   QHash<QRgb, int> IndexOf;
   for (std::size_t I = 0; I < Palette.size(); ++I)
-    if (!IndexOf.contains(Palette[I] | 0xFF000000u)) IndexOf.insert(Palette[I] | 0xFF000000u, static_cast<int>(I));
+    if (!IndexOf.contains(Palette[I] | 0xFF000000u))
+      IndexOf.insert(Palette[I] | 0xFF000000u, static_cast<int>(I));
   auto Lookup = [&](QRgb C) {
     C |= 0xFF000000u;
     auto It = IndexOf.constFind(C);
@@ -277,7 +292,8 @@ void WriteBmp(const QImage& Source, int BitCount, const std::vector<QRgb>& Given
         case 4:
         case 8: {
           const int Bit = X * BitCount;
-          Row[static_cast<std::size_t>(Bit / 8)] |= static_cast<std::uint8_t>(Lookup(C) << (8 - BitCount - Bit % 8));
+          Row[static_cast<std::size_t>(Bit / 8)] |=
+              static_cast<std::uint8_t>(Lookup(C) << (8 - BitCount - Bit % 8));
           break;
         }
         case 24:

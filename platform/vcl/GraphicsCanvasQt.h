@@ -23,7 +23,7 @@ struct TCanvasState {
   TKind Kind = ckNone;
   QPainter* Painter = nullptr;
   std::unique_ptr<QPainter> OwnPainter;
-  QRect Clip;             // ckPaint: the area being painted
+  QRect Clip;               // ckPaint: the area being painted
   QImage* Image = nullptr;  // ckBitmap
 
   QPainter* Begin();

@@ -10,13 +10,11 @@ const TClassInfo& TImage::StaticClass() {
           .Property("Center", &TImage::Center, &TImage::SetCenter, Default(false))
           .Publish({"DragKind", "DragMode", "Enabled", "Hint", "ParentShowHint"})
           .Property("Picture", &TImage::Picture, &TImage::SetPicture)
-          .Property("Proportional", &TImage::Proportional, &TImage::SetProportional,
-                    Default(false))
+          .Property("Proportional", &TImage::Proportional, &TImage::SetProportional, Default(false))
           .Publish({"ShowHint"})
           .Property("Stretch", &TImage::Stretch, &TImage::SetStretch, Default(false))
           .Property("Transparent", &TImage::Transparent, &TImage::SetTransparent, Default(false))
-          .Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
-                    "OnMouseUp"})
+          .Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"})
           .Build();
   return Info;
 }

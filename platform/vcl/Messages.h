@@ -9,8 +9,9 @@
 
 // A mouse message carries the position as two signed 16-bit halves of LParam.
 constexpr std::intptr_t MakeMouseLParam(int X, int Y) {
-  return static_cast<std::intptr_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(X))) |
-                                    (static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y)) << 16));
+  return static_cast<std::intptr_t>(
+      (static_cast<std::uint32_t>(static_cast<std::uint16_t>(X))) |
+      (static_cast<std::uint32_t>(static_cast<std::uint16_t>(Y)) << 16));
 }
 constexpr int MouseLParamX(std::intptr_t LParam) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(LParam & 0xFFFF));

@@ -28,7 +28,8 @@ QUrl UrlOf(const AnsiString& File, const char* Directory) {
   // A scheme of one letter is a drive letter, not a scheme.
   if (Url.isValid() && Url.scheme().size() > 1) return Url;
   QString Path = Text;
-  if (Directory && *Directory && QFileInfo(Path).isRelative()) Path = QDir(platform_detail::ToQString(Directory)).filePath(Path);
+  if (Directory && *Directory && QFileInfo(Path).isRelative())
+    Path = QDir(platform_detail::ToQString(Directory)).filePath(Path);
   return QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath());
 }
 
@@ -38,12 +39,16 @@ TShellOpenHandler SetShellOpenHandler(TShellOpenHandler NewHandler) {
   return std::exchange(Handler(), std::move(NewHandler));
 }
 
-HINSTANCE ShellExecute(HWND, const char* Verb, const char* File, const char*, const char* Directory, int) {
+HINSTANCE ShellExecute(HWND, const char* Verb, const char* File, const char*, const char* Directory,
+                       int) {
   const AnsiString VerbValue = Verb ? Verb : "";
   const AnsiString FileValue = File ? File : "";
   if (!VerbValue.empty() && !AnsiSameText(VerbValue, "open")) return Result(SE_ERR_NOASSOC);
   if (FileValue.empty()) return Result(SE_ERR_FNF);
-  if (Handler()) return Result(Handler()(VerbValue.empty() ? AnsiString("open") : VerbValue, FileValue) ? 42 : SE_ERR_NOASSOC);
+  if (Handler())
+    return Result(Handler()(VerbValue.empty() ? AnsiString("open") : VerbValue, FileValue)
+                      ? 42
+                      : SE_ERR_NOASSOC);
   if (!QCoreApplication::instance()) return Result(SE_ERR_NOASSOC);
   return Result(QDesktopServices::openUrl(UrlOf(FileValue, Directory)) ? 42 : SE_ERR_NOASSOC);
 }

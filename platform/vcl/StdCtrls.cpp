@@ -154,10 +154,9 @@ void TCustomLabel::DoDrawText(TRect& R, bool Measure) {
   if (Measure) {
     const QFontMetrics Metrics(QtFont);
     const int Available = FWordWrap ? std::max(R.Width(), 1) : 1 << 20;
-    const QRect Extent = Metrics.boundingRect(QRect(0, 0, Available, 1 << 20),
-                                              Flags & ~(Qt::AlignRight | Qt::AlignHCenter |
-                                                        Qt::AlignVCenter | Qt::AlignBottom),
-                                              Shown);
+    const QRect Extent = Metrics.boundingRect(
+        QRect(0, 0, Available, 1 << 20),
+        Flags & ~(Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter | Qt::AlignBottom), Shown);
     R.Right = R.Left + Extent.width();
     R.Bottom = R.Top + Extent.height();
     return;
@@ -229,12 +228,13 @@ const TClassInfo& TLabel::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TLabel>("TLabel", &TCustomLabel::StaticClass())
           .Creatable()
-          .Publish({"Left", "Top", "Width", "Height", "Align", "Alignment", "Anchors", "AutoSize",
-                    "Caption", "Color", "Cursor", "DragKind", "DragMode", "Enabled", "FocusControl",
-                    "Font", "Hint", "Layout", "ParentColor", "ParentFont", "ParentShowHint",
-                    "ShowAccelChar", "ShowHint", "Transparent", "Visible", "WordWrap", "OnClick",
-                    "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter",
-                    "OnMouseLeave"})
+          .Publish({"Left",           "Top",           "Width",       "Height",      "Align",
+                    "Alignment",      "Anchors",       "AutoSize",    "Caption",     "Color",
+                    "Cursor",         "DragKind",      "DragMode",    "Enabled",     "FocusControl",
+                    "Font",           "Hint",          "Layout",      "ParentColor", "ParentFont",
+                    "ParentShowHint", "ShowAccelChar", "ShowHint",    "Transparent", "Visible",
+                    "WordWrap",       "OnClick",       "OnDblClick",  "OnMouseDown", "OnMouseMove",
+                    "OnMouseUp",      "OnMouseEnter",  "OnMouseLeave"})
           .Publish("AutoSize", Default(true))
           .Publish("ParentColor", Default(true))
           .Build();
@@ -263,11 +263,11 @@ const TClassInfo& TButton::StaticClass() {
           .Property("Default", &TButton::Default, &TButton::SetDefault, ::Default(false))
           .Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult,
                     ::Default(mrNone))
-          .Publish({"Anchors", "Caption", "Cursor", "DragKind",
-                    "DragMode", "Enabled", "Font", "Hint", "ParentFont", "ParentShowHint",
-                    "ShowHint", "TabOrder", "Visible", "OnClick", "OnEnter", "OnExit",
-                    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                    "OnMouseUp"})
+          .Publish({"Anchors",     "Caption",   "Cursor",     "DragKind",   "DragMode",
+                    "Enabled",     "Font",      "Hint",       "ParentFont", "ParentShowHint",
+                    "ShowHint",    "TabOrder",  "Visible",    "OnClick",    "OnEnter",
+                    "OnExit",      "OnKeyDown", "OnKeyPress", "OnKeyUp",    "OnMouseDown",
+                    "OnMouseMove", "OnMouseUp"})
           .Publish("TabStop", ::Default(true))
           .Build();
   return Info;
@@ -325,7 +325,8 @@ void TButton::Dispatch(TMessage& Message) {
       if (TButton* Default = DefaultButtonOf(GetParentForm(this))) ShowAsDefault(Default, true);
       break;
     case WM_GETDLGCODE:
-      Message.Result = FDefault ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+      Message.Result =
+          FDefault ? DLGC_BUTTON | DLGC_DEFPUSHBUTTON : DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
       return;
     case CM_DIALOGKEY: {
       const auto Key = static_cast<unsigned short>(Message.WParam);

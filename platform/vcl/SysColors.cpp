@@ -56,21 +56,17 @@ struct TMetricValue {
 };
 
 constexpr TMetricValue ClassicMetrics[] = {
-    {SM_CXSCREEN, 1024},      {SM_CYSCREEN, 768},       {SM_CXVSCROLL, 16},
-    {SM_CYHSCROLL, 16},       {SM_CYCAPTION, 19},       {SM_CXBORDER, 1},
-    {SM_CYBORDER, 1},         {SM_CXDLGFRAME, 3},       {SM_CYDLGFRAME, 3},
-    {SM_CYVTHUMB, 16},        {SM_CXHTHUMB, 16},        {SM_CXICON, 32},
-    {SM_CYICON, 32},          {SM_CXCURSOR, 32},        {SM_CYCURSOR, 32},
-    {SM_CYMENU, 19},          {SM_CXFULLSCREEN, 1024},  {SM_CYFULLSCREEN, 749},
-    {SM_MOUSEPRESENT, 1},     {SM_CYVSCROLL, 16},       {SM_CXHSCROLL, 16},
-    {SM_CXMIN, 112},          {SM_CYMIN, 27},           {SM_CXSIZE, 18},
-    {SM_CYSIZE, 18},          {SM_CXFRAME, 4},          {SM_CYFRAME, 4},
-    {SM_CXMINTRACK, 112},     {SM_CYMINTRACK, 27},      {SM_CXDOUBLECLK, 4},
-    {SM_CYDOUBLECLK, 4},      {SM_CXICONSPACING, 75},   {SM_CYICONSPACING, 75},
-    {SM_CXEDGE, 2},           {SM_CYEDGE, 2},           {SM_CXSMICON, 16},
-    {SM_CYSMICON, 16},        {SM_CYSMCAPTION, 15},     {SM_CXDRAG, 4},
-    {SM_CYDRAG, 4},           {SM_CXMENUCHECK, 13},     {SM_CYMENUCHECK, 13},
-    {SM_CXFOCUSBORDER, 1},    {SM_CYFOCUSBORDER, 1},
+    {SM_CXSCREEN, 1024},     {SM_CYSCREEN, 768},     {SM_CXVSCROLL, 16},    {SM_CYHSCROLL, 16},
+    {SM_CYCAPTION, 19},      {SM_CXBORDER, 1},       {SM_CYBORDER, 1},      {SM_CXDLGFRAME, 3},
+    {SM_CYDLGFRAME, 3},      {SM_CYVTHUMB, 16},      {SM_CXHTHUMB, 16},     {SM_CXICON, 32},
+    {SM_CYICON, 32},         {SM_CXCURSOR, 32},      {SM_CYCURSOR, 32},     {SM_CYMENU, 19},
+    {SM_CXFULLSCREEN, 1024}, {SM_CYFULLSCREEN, 749}, {SM_MOUSEPRESENT, 1},  {SM_CYVSCROLL, 16},
+    {SM_CXHSCROLL, 16},      {SM_CXMIN, 112},        {SM_CYMIN, 27},        {SM_CXSIZE, 18},
+    {SM_CYSIZE, 18},         {SM_CXFRAME, 4},        {SM_CYFRAME, 4},       {SM_CXMINTRACK, 112},
+    {SM_CYMINTRACK, 27},     {SM_CXDOUBLECLK, 4},    {SM_CYDOUBLECLK, 4},   {SM_CXICONSPACING, 75},
+    {SM_CYICONSPACING, 75},  {SM_CXEDGE, 2},         {SM_CYEDGE, 2},        {SM_CXSMICON, 16},
+    {SM_CYSMICON, 16},       {SM_CYSMCAPTION, 15},   {SM_CXDRAG, 4},        {SM_CYDRAG, 4},
+    {SM_CXMENUCHECK, 13},    {SM_CYMENUCHECK, 13},   {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1},
 };
 
 struct TSystemTables {
@@ -80,7 +76,8 @@ struct TSystemTables {
   void Reset() {
     Colors = ClassicColors;
     Metrics.fill(0);
-    for (const TMetricValue& M : ClassicMetrics) Metrics[static_cast<std::size_t>(M.Index)] = M.Value;
+    for (const TMetricValue& M : ClassicMetrics)
+      Metrics[static_cast<std::size_t>(M.Index)] = M.Value;
   }
 };
 
@@ -92,7 +89,8 @@ TSystemTables& Tables() {
 DWORD ToColorRef(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
 
 void SetMetric(int Index, int Value) {
-  if (Index >= 0 && Index < SM_METRIC_COUNT && Value > 0) Tables().Metrics[static_cast<std::size_t>(Index)] = Value;
+  if (Index >= 0 && Index < SM_METRIC_COUNT && Value > 0)
+    Tables().Metrics[static_cast<std::size_t>(Index)] = Value;
 }
 
 }  // namespace
@@ -109,7 +107,8 @@ int GetSystemMetrics(int Index) {
 
 void SetSysColorForTest(int Index, TColor Color) {
   if (Index < 0 || Index >= COLOR_COUNT) return;
-  Tables().Colors[static_cast<std::size_t>(Index)] = static_cast<DWORD>(ColorToRGB(Color)) & 0xFFFFFFu;
+  Tables().Colors[static_cast<std::size_t>(Index)] =
+      static_cast<DWORD>(ColorToRGB(Color)) & 0xFFFFFFu;
 }
 
 void SetSystemMetricForTest(int Index, int Value) {
@@ -134,13 +133,15 @@ void InitSystemTables() {
   // Layouts name the classic dialog face and were laid out for its narrow
   // metrics; faces of similar width come first, so that fixed-size labels
   // keep their text.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                              QStringLiteral("Nimbus Sans"), QStringLiteral("Arial"),
-                              QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+       QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
 
   const QPalette P = QGuiApplication::palette();
-  auto Set = [&T](int Index, const QColor& C) { T.Colors[static_cast<std::size_t>(Index)] = ToColorRef(C); };
+  auto Set = [&T](int Index, const QColor& C) {
+    T.Colors[static_cast<std::size_t>(Index)] = ToColorRef(C);
+  };
   Set(COLOR_BTNFACE, P.color(QPalette::Active, QPalette::Button));
   Set(COLOR_SCROLLBAR, P.color(QPalette::Active, QPalette::Button));
   Set(COLOR_3DHILIGHT, P.color(QPalette::Active, QPalette::Light));
@@ -173,7 +174,8 @@ void InitSystemTables() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     const QStyle* Style = QApplication::style();
     const int ScrollExtent = Style->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int Index : {SM_CXVSCROLL, SM_CYHSCROLL, SM_CYVSCROLL, SM_CXHSCROLL, SM_CYVTHUMB, SM_CXHTHUMB})
+    for (int Index :
+         {SM_CXVSCROLL, SM_CYHSCROLL, SM_CYVSCROLL, SM_CXHSCROLL, SM_CYVTHUMB, SM_CXHTHUMB})
       SetMetric(Index, ScrollExtent);
     SetMetric(SM_CYCAPTION, Style->pixelMetric(QStyle::PM_TitleBarHeight));
     SetMetric(SM_CXMENUCHECK, Style->pixelMetric(QStyle::PM_IndicatorWidth));

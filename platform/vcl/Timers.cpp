@@ -3,9 +3,9 @@
 #include "platform/vcl/Timers.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <exception>
@@ -27,13 +27,14 @@ struct TTimerEntry {
 };
 
 class TTimerHost : public QObject {
-public:
+ public:
   std::map<TTimerKey, TTimerEntry> Timers;
   std::map<int, TTimerKey> ByQtId;
 
   bool Start(const TTimerKey& Key, unsigned Ms, TTimerTick Tick) {
     Stop(Key);
-    const int QtId = startTimer(static_cast<int>(std::min<unsigned>(Ms, 0x7FFFFFFF)), Qt::PreciseTimer);
+    const int QtId =
+        startTimer(static_cast<int>(std::min<unsigned>(Ms, 0x7FFFFFFF)), Qt::PreciseTimer);
     if (QtId == 0) return false;
     Timers[Key] = {QtId, std::move(Tick)};
     ByQtId[QtId] = Key;
@@ -49,7 +50,7 @@ public:
     return true;
   }
 
-protected:
+ protected:
   void timerEvent(QTimerEvent* Event) override {
     auto Found = ByQtId.find(Event->timerId());
     if (Found == ByQtId.end()) return;
@@ -92,14 +93,17 @@ bool StopTimer(const void* Owner, std::uintptr_t Id) { return Host().Stop({Owner
 
 void StopTimers(const void* Owner) {
   TTimerHost& H = Host();
-  for (auto It = H.Timers.lower_bound({Owner, 0}); It != H.Timers.end() && It->first.first == Owner;) {
+  for (auto It = H.Timers.lower_bound({Owner, 0});
+       It != H.Timers.end() && It->first.first == Owner;) {
     const TTimerKey Key = It->first;
     ++It;
     H.Stop(Key);
   }
 }
 
-bool TimerRunning(const void* Owner, std::uintptr_t Id) { return Host().Timers.count({Owner, Id}) != 0; }
+bool TimerRunning(const void* Owner, std::uintptr_t Id) {
+  return Host().Timers.count({Owner, Id}) != 0;
+}
 
 bool RunEventLoopUntil(const std::function<bool()>& Done, unsigned TimeoutMs) {
   if (!QCoreApplication::instance()) return Done();
@@ -112,7 +116,9 @@ bool RunEventLoopUntil(const std::function<bool()>& Done, unsigned TimeoutMs) {
   return Done();
 }
 
-TWindowMessageSink SetWindowMessageSink(TWindowMessageSink NewSink) { return std::exchange(Sink(), std::move(NewSink)); }
+TWindowMessageSink SetWindowMessageSink(TWindowMessageSink NewSink) {
+  return std::exchange(Sink(), std::move(NewSink));
+}
 
 bool SendToWindow(HWND Wnd, TMessage& Message) {
   const TWindowMessageSink& S = Sink();
@@ -131,8 +137,9 @@ std::uintptr_t SetTimer(HWND Wnd, std::uintptr_t IDEvent, unsigned Elapse, TIMER
   if (!Wnd) {
     if (!Proc) return 0;
     const std::uintptr_t Id = ++NextFreeTimerId;
-    const bool Started = platform_detail::StartTimer(&WindowlessTimerOwner, Id, Elapse == 0 ? 1 : Elapse,
-                                                     [Proc, Id] { Proc(nullptr, WM_TIMER, Id, 0); });
+    const bool Started =
+        platform_detail::StartTimer(&WindowlessTimerOwner, Id, Elapse == 0 ? 1 : Elapse,
+                                    [Proc, Id] { Proc(nullptr, WM_TIMER, Id, 0); });
     return Started ? Id : 0;
   }
   // A period of 0 still ticks, as soon as the loop is idle.
@@ -151,5 +158,6 @@ std::uintptr_t SetTimer(HWND Wnd, std::uintptr_t IDEvent, unsigned Elapse, TIMER
 }
 
 bool KillTimer(HWND Wnd, std::uintptr_t IDEvent) {
-  return platform_detail::StopTimer(Wnd ? static_cast<const void*>(Wnd) : &WindowlessTimerOwner, IDEvent);
+  return platform_detail::StopTimer(Wnd ? static_cast<const void*>(Wnd) : &WindowlessTimerOwner,
+                                    IDEvent);
 }

@@ -26,7 +26,7 @@ QColor Sys(int Index) {
 // Saves the painter's state and draws plainly (source over, no antialiasing)
 // until destroyed.
 class TPlainDrawing {
-public:
+ public:
   explicit TPlainDrawing(QPainter* P) : FPainter(P) {
     if (!P) return;
     P->save();
@@ -40,7 +40,7 @@ public:
   TPlainDrawing(const TPlainDrawing&) = delete;
   TPlainDrawing& operator=(const TPlainDrawing&) = delete;
 
-private:
+ private:
   QPainter* FPainter;
 };
 
@@ -48,12 +48,15 @@ void Fill(QPainter& P, int X, int Y, int W, int H, const QColor& C) {
   if (W > 0 && H > 0) P.fillRect(QRect(X, Y, W, H), C);
 }
 
-void Fill(QPainter& P, const TRect& R, const QColor& C) { Fill(P, R.Left, R.Top, R.Width(), R.Height(), C); }
+void Fill(QPainter& P, const TRect& R, const QColor& C) {
+  Fill(P, R.Left, R.Top, R.Width(), R.Height(), C);
+}
 
 // One one-pixel border on the sides of Flags: TopLeft on the left and top,
 // BottomRight on the right and bottom (taking the two corners they share
 // with the top and left lines). R shrinks on those sides.
-void Border(QPainter& P, TRect& R, unsigned Flags, const QColor& TopLeft, const QColor& BottomRight) {
+void Border(QPainter& P, TRect& R, unsigned Flags, const QColor& TopLeft,
+            const QColor& BottomRight) {
   if (IsRectEmpty(R)) return;
   if (Flags & BF_LEFT) Fill(P, R.Left, R.Top, 1, R.Height(), TopLeft);
   if (Flags & BF_TOP) Fill(P, R.Left, R.Top, R.Width(), 1, TopLeft);
@@ -147,7 +150,8 @@ void Arrow(QPainter& P, const TRect& R, TArrow Direction, const QColor& C) {
 // The check mark, 7 x 7 cells, each Scale pixels square, at (X, Y).
 void CheckMark(QPainter& P, int X, int Y, int Scale, const QColor& C) {
   static const int TopRow[7] = {2, 3, 4, 3, 2, 1, 0};
-  for (int Col = 0; Col < 7; ++Col) Fill(P, X + Col * Scale, Y + TopRow[Col] * Scale, Scale, 3 * Scale, C);
+  for (int Col = 0; Col < 7; ++Col)
+    Fill(P, X + Col * Scale, Y + TopRow[Col] * Scale, Scale, 3 * Scale, C);
 }
 
 TRect CenteredSquare(const TRect& R) {
@@ -231,10 +235,17 @@ void ScrollButton(QPainter& P, const TRect& R, unsigned State) {
   TArrow Direction = arUp;
   switch (Kind) {
     case DFCS_SCROLLDOWN:
-    case DFCS_SCROLLCOMBOBOX: Direction = arDown; break;
-    case DFCS_SCROLLLEFT: Direction = arLeft; break;
-    case DFCS_SCROLLRIGHT: Direction = arRight; break;
-    default: break;
+    case DFCS_SCROLLCOMBOBOX:
+      Direction = arDown;
+      break;
+    case DFCS_SCROLLLEFT:
+      Direction = arLeft;
+      break;
+    case DFCS_SCROLLRIGHT:
+      Direction = arRight;
+      break;
+    default:
+      break;
   }
   TRect Glyph = R;
   if (Down) OffsetRect(Glyph, 1, 1);
@@ -265,7 +276,9 @@ void CaptionButton(QPainter& P, const TRect& R, unsigned State) {
       }
       break;
     }
-    case DFCS_CAPTIONMIN: Fill(P, G.Left, G.Bottom - 2, G.Width() / 2 + 1, 2, C); break;
+    case DFCS_CAPTIONMIN:
+      Fill(P, G.Left, G.Bottom - 2, G.Width() / 2 + 1, 2, C);
+      break;
     case DFCS_CAPTIONMAX:
       Fill(P, G.Left, G.Top, G.Width(), 2, C);
       Fill(P, G.Left, G.Top, 1, G.Height(), C);
@@ -292,10 +305,12 @@ void CaptionButton(QPainter& P, const TRect& R, unsigned State) {
       F.setBold(true);
       F.setPixelSize(std::max(6, G.Height() + 2));
       P.setFont(F);
-      P.drawText(QRect(G.Left, G.Top - 1, G.Width(), G.Height() + 2), Qt::AlignCenter, QStringLiteral("?"));
+      P.drawText(QRect(G.Left, G.Top - 1, G.Width(), G.Height() + 2), Qt::AlignCenter,
+                 QStringLiteral("?"));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -322,9 +337,14 @@ bool DrawFrameControl(HDC DC, TRect& Rect, unsigned Type, unsigned State) {
       else
         CheckBox(*P, Rect, State);
       return true;
-    case DFC_SCROLL: ScrollButton(*P, Rect, State); return true;
-    case DFC_CAPTION: CaptionButton(*P, Rect, State); return true;
-    default: return false;
+    case DFC_SCROLL:
+      ScrollButton(*P, Rect, State);
+      return true;
+    case DFC_CAPTION:
+      CaptionButton(*P, Rect, State);
+      return true;
+    default:
+      return false;
   }
 }
 

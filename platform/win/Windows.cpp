@@ -13,8 +13,10 @@ int MulDiv(int Number, int Numerator, int Denominator) {
   }
   // Round half away from zero: add half the divisor to the magnitude.
   std::int64_t Half = Divisor / 2;
-  std::int64_t Quotient = Product >= 0 ? (Product + Half) / Divisor : -((-Product + Half) / Divisor);
-  if (Quotient > std::numeric_limits<int>::max() || Quotient < std::numeric_limits<int>::min()) return -1;
+  std::int64_t Quotient =
+      Product >= 0 ? (Product + Half) / Divisor : -((-Product + Half) / Divisor);
+  if (Quotient > std::numeric_limits<int>::max() || Quotient < std::numeric_limits<int>::min())
+    return -1;
   return static_cast<int>(Quotient);
 }
 

@@ -46,7 +46,9 @@ struct TSize {
 };
 
 constexpr TPoint Point(int X, int Y) { return {X, Y}; }
-constexpr TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+constexpr TRect Rect(int Left, int Top, int Right, int Bottom) {
+  return {Left, Top, Right, Bottom};
+}
 constexpr TRect Bounds(int Left, int Top, int Width, int Height) {
   return {Left, Top, Left + Width, Top + Height};
 }
@@ -336,8 +338,12 @@ enum TColor : std::int32_t {
   clDefault = 0x20000000,
 };
 
-constexpr bool IsSystemColor(TColor Color) { return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0x80000000u; }
-constexpr int SystemColorIndex(TColor Color) { return static_cast<int>(static_cast<std::uint32_t>(Color) & 0xFFu); }
+constexpr bool IsSystemColor(TColor Color) {
+  return (static_cast<std::uint32_t>(Color) & 0xFF000000u) == 0x80000000u;
+}
+constexpr int SystemColorIndex(TColor Color) {
+  return static_cast<int>(static_cast<std::uint32_t>(Color) & 0xFFu);
+}
 
 constexpr COLORREF RGB(int R, int G, int B) {
   return static_cast<COLORREF>((R & 0xFF) | ((G & 0xFF) << 8) | ((B & 0xFF) << 16));

@@ -19,17 +19,16 @@ namespace {
 using Words = std::vector<std::string>;
 
 class Lines : public gleaner::LineSource {
-public:
+ public:
   explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
   std::size_t LineCount() const override { return lines_.size(); }
   std::string_view Line(std::size_t index) const override { return lines_.at(index); }
 
-private:
+ private:
   std::vector<std::string> lines_;
 };
 
-Words Extract(std::vector<std::string> lines, std::int32_t minimum = 3)
-{
+Words Extract(std::vector<std::string> lines, std::int32_t minimum = 3) {
   return gleaner::ExtractWords(Lines(std::move(lines)), minimum);
 }
 
@@ -40,16 +39,14 @@ struct Case {
   Words words;
 };
 
-void Check(const std::vector<Case>& cases)
-{
+void Check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Extract(c.lines, c.minimum), c.words);
   }
 }
 
-TEST(ExtractWords, WordsAndSeparators)
-{
+TEST(ExtractWords, WordsAndSeparators) {
   using namespace std::string_literals;
   Check({
       {"short words left out", {"The cat sat on the mat"}, 3, {"cat", "mat", "sat", "the"}},
@@ -61,8 +58,20 @@ TEST(ExtractWords, WordsAndSeparators)
       {"digits", {"abc123def"}, 3, {"abc", "def"}},
       {"bytes 0x7b to 0x7f", {"ab{cd|ef}gh~ij\x7fkl"}, 2, {"ab", "cd", "ef", "gh", "ij", "kl"}},
       {"accented letters in UTF-8", {"caf\xc3\xa9 na\xc3\xafve"}, 1, {"caf", "na", "ve"}},
-      {"accented letters in Latin-1", {"\xc9" "cole caf\xe9s"}, 1, {"caf", "cole", "s"}},
-      {"every byte from 0x80", {"\x80" "word" "\xff" "end" "\xa0" "it"}, 2, {"end", "it", "word"}},
+      {"accented letters in Latin-1",
+       {"\xc9"
+        "cole caf\xe9s"},
+       1,
+       {"caf", "cole", "s"}},
+      {"every byte from 0x80",
+       {"\x80"
+        "word"
+        "\xff"
+        "end"
+        "\xa0"
+        "it"},
+       2,
+       {"end", "it", "word"}},
       {"NUL bytes", {"wor\0ds"s}, 2, {"ds", "wor"}},
       {"minimum of one", {"a b c a"}, 1, {"a", "b", "c"}},
       {"minimum above every word", {"The cat sat"}, 4, {}},
@@ -72,14 +81,15 @@ TEST(ExtractWords, WordsAndSeparators)
   });
 }
 
-TEST(ExtractWords, Tags)
-{
+TEST(ExtractWords, Tags) {
   Check({
       {"paragraph", {"<p>Hello</p>"}, 3, {"hello"}},
       {"word before and after a tag", {"<b>bold</b>text"}, 3, {"bold", "text"}},
       {"tag between words", {"Hello<br>World"}, 3, {"hello", "world"}},
       {"tag across lines", {"see <a", "href=x>here"}, 3, {"here", "see"}},
-      {"tag across several lines", {"one <a", "hidden words", "more hidden", "x>two"}, 3,
+      {"tag across several lines",
+       {"one <a", "hidden words", "more hidden", "x>two"},
+       3,
        {"one", "two"}},
       {"unclosed '<' hides the rest", {"alpha <beta", "gamma delta", "epsilon"}, 3, {"alpha"}},
       {"'>' outside a tag separates", {"one>two"}, 3, {"one", "two"}},
@@ -88,31 +98,27 @@ TEST(ExtractWords, Tags)
   });
 }
 
-TEST(ExtractWords, TagLeftOpenDoesNotReachTheNextConversion)
-{
+TEST(ExtractWords, TagLeftOpenDoesNotReachTheNextConversion) {
   EXPECT_EQ(Extract({"text <open"}), (Words{"text"}));
   EXPECT_EQ(Extract({"fresh words"}), (Words{"fresh", "words"}));
 }
 
 // The count is asked for before every line, and the lines are read in order, once each.
-TEST(ExtractWords, AsksTheCountBeforeEachLine)
-{
+TEST(ExtractWords, AsksTheCountBeforeEachLine) {
   class Recorded : public gleaner::LineSource {
-  public:
-    std::size_t LineCount() const override
-    {
+   public:
+    std::size_t LineCount() const override {
       calls_ += "n";
       return 3;
     }
-    std::string_view Line(std::size_t index) const override
-    {
+    std::string_view Line(std::size_t index) const override {
       calls_ += std::to_string(index);
       line_ = "word" + std::string(index + 1, 'x');
       return line_;
     }
     const std::string& Calls() const { return calls_; }
 
-  private:
+   private:
     mutable std::string calls_;
     mutable std::string line_;
   };
@@ -123,16 +129,14 @@ TEST(ExtractWords, AsksTheCountBeforeEachLine)
 
 // Enough lines for many scans of gathered lines, with tags and references cut by line ends:
 // the words are those of a scan of one line at a time.
-TEST(ExtractWords, ManyLinesAsScannedOneByOne)
-{
+TEST(ExtractWords, ManyLinesAsScannedOneByOne) {
   std::vector<std::string> lines;
   for (int i = 0; i < 30000; ++i) {
     std::string word;
-    for (int n = i; n > 0; n /= 26)
-      word += char('a' + n % 26);
+    for (int n = i; n > 0; n /= 26) word += char('a' + n % 26);
     const std::string forms[] = {
-        "Plain " + word + " text",         "open <a " + word,         word + " still hidden",
-        "x>" + word + "Shown &am",         "p; and &#x" + word + "e9;", "",
+        "Plain " + word + " text",           "open <a " + word,           word + " still hidden",
+        "x>" + word + "Shown &am",           "p; and &#x" + word + "e9;", "",
         word + "\tend&amp;" + word + "<br>", "<b>" + word + "</b>",
     };
     lines.push_back(forms[i % 8]);
@@ -140,21 +144,21 @@ TEST(ExtractWords, ManyLinesAsScannedOneByOne)
   for (std::int32_t minimum : {1, 3, 6}) {
     SCOPED_TRACE(minimum);
     gleaner::WordCollector oneByOne(minimum, {});
-    for (const std::string& line : lines)
-      oneByOne.ScanLine(line);
+    for (const std::string& line : lines) oneByOne.ScanLine(line);
     const Words expected = oneByOne.Finish();
     EXPECT_GT(expected.size(), 4000u);
     EXPECT_EQ(Extract(lines, minimum), expected);
   }
 }
 
-TEST(ExtractWords, CharacterReferences)
-{
+TEST(ExtractWords, CharacterReferences) {
   Check({
       {"named references", {"&amp; &nbsp; &eacute; &quot; &lt;"}, 1, {}},
       {"upper-case names are lower-cased first", {"&AMP; &Eacute; &NBSP;"}, 1, {}},
       {"names with digits", {"&frac12; &sup2;"}, 1, {}},
-      {"a reference ends the word before it", {"fish&amp;chips AT&amp;T"}, 1,
+      {"a reference ends the word before it",
+       {"fish&amp;chips AT&amp;T"},
+       1,
        {"at", "chips", "fish", "t"}},
       {"decimal", {"&#233;t&#1234567;"}, 1, {"t"}},
       {"hexadecimal", {"&#xE9;t&#XabCdEf;"}, 1, {"t"}},
@@ -179,14 +183,19 @@ struct Mended {
   Words words;
 };
 
-TEST(ExtractWords, MendedFaults)
-{
+TEST(ExtractWords, MendedFaults) {
   const std::vector<Mended> cases = {
       {"a minimum of 0 lets in no empty word", {"a  b", ""}, 0, {"", "a", "b"}, {"a", "b"}},
       {"a negative minimum lets in no empty word", {">x"}, -5, {"", "x"}, {"x"}},
-      {"reference names are not words", {"Fish &amp; chips&nbsp;&eacute;t&eacute;"}, 3,
-       {"amp", "chips", "eacute", "fish", "nbsp"}, {"chips", "fish"}},
-      {"hex references are not words", {"caf&#xe9; &#xbad;"}, 2, {"bad", "caf", "xbad", "xe"},
+      {"reference names are not words",
+       {"Fish &amp; chips&nbsp;&eacute;t&eacute;"},
+       3,
+       {"amp", "chips", "eacute", "fish", "nbsp"},
+       {"chips", "fish"}},
+      {"hex references are not words",
+       {"caf&#xe9; &#xbad;"},
+       2,
+       {"bad", "caf", "xbad", "xe"},
        {"caf"}},
   };
   for (const Mended& c : cases) {
@@ -197,16 +206,26 @@ TEST(ExtractWords, MendedFaults)
   }
 }
 
-TEST(ParseMinimumLength, Texts)
-{
+TEST(ParseMinimumLength, Texts) {
   const struct {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"", 0},          {"3", 3},           {"  4 ", 4},           {"\t\n7\r", 7},
-      {"\x01 12\x1f", 12}, {"4x", 4},       {"3.9", 3},            {"+4", 4},
-      {"-2", -2},       {"- 3", 0},         {"x3", 0},             {"+", 0},
-      {"00012", 12},    {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+      {"", 0},
+      {"3", 3},
+      {"  4 ", 4},
+      {"\t\n7\r", 7},
+      {"\x01 12\x1f", 12},
+      {"4x", 4},
+      {"3.9", 3},
+      {"+4", 4},
+      {"-2", -2},
+      {"- 3", 0},
+      {"x3", 0},
+      {"+", 0},
+      {"00012", 12},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -214,8 +233,7 @@ TEST(ParseMinimumLength, Texts)
   }
 }
 
-TEST(ParseMinimumLength, SaturatesInsteadOfWrapping)
-{
+TEST(ParseMinimumLength, SaturatesInsteadOfWrapping) {
   // Wrapping 32-bit arithmetic would give 1215752191, 3 and -1215752191.
   EXPECT_EQ(gleaner::ParseMinimumLength("99999999999"), INT_MAX);
   EXPECT_EQ(gleaner::ParseMinimumLength("4294967299"), INT_MAX);
@@ -229,9 +247,8 @@ TEST(ParseMinimumLength, SaturatesInsteadOfWrapping)
 // The order follows the collation of LC_COLLATE. Locales other than C are built into a
 // temporary folder; where that cannot be done here, those cases are skipped.
 class Collation : public ::testing::Test {
-protected:
-  static void SetUpTestSuite()
-  {
+ protected:
+  static void SetUpTestSuite() {
     folder_ = std::filesystem::temp_directory_path() /
               ("conversion-locales-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
@@ -243,16 +260,14 @@ protected:
     }
     ::setenv("LOCPATH", folder_.c_str(), 1);
   }
-  static void TearDownTestSuite()
-  {
+  static void TearDownTestSuite() {
     std::setlocale(LC_COLLATE, "C");
     ::unsetenv("LOCPATH");
     std::filesystem::remove_all(folder_);
   }
   void TearDown() override { std::setlocale(LC_COLLATE, "C"); }
 
-  static Words SortedByStrcoll(Words words)
-  {
+  static Words SortedByStrcoll(Words words) {
     std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
       return std::strcoll(a.c_str(), b.c_str()) < 0;
     });
@@ -262,8 +277,7 @@ protected:
   static inline std::filesystem::path folder_;
 };
 
-TEST_F(Collation, OrderIsTheLocalesOrder)
-{
+TEST_F(Collation, OrderIsTheLocalesOrder) {
   const std::vector<std::string> text = {"aabenraa zebra abe aal car card care cab chat czar",
                                          "hus hav ost ole aa z zz ca"};
   std::string missing;
@@ -277,12 +291,10 @@ TEST_F(Collation, OrderIsTheLocalesOrder)
     EXPECT_EQ(words, SortedByStrcoll(words));
     EXPECT_EQ(words.size(), 18u);
   }
-  if (!missing.empty())
-    GTEST_SKIP() << "locales that cannot be built here:" << missing;
+  if (!missing.empty()) GTEST_SKIP() << "locales that cannot be built here:" << missing;
 }
 
-TEST_F(Collation, DanishPutsAaAfterZ)
-{
+TEST_F(Collation, DanishPutsAaAfterZ) {
   if (std::setlocale(LC_COLLATE, "da_DK.UTF-8") == nullptr)
     GTEST_SKIP() << "the da_DK locale cannot be built here";
   EXPECT_EQ(Extract({"aabenraa zebra abe"}), (Words{"abe", "zebra", "aabenraa"}));

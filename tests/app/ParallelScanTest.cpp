@@ -11,13 +11,44 @@ namespace {
 // Text made of the pieces that matter to the scan: words of every length and case, tags that
 // run over many lines, references whole and broken, line breaks of each kind, and bytes that
 // are neither letters nor ASCII.
-std::string RandomText(std::mt19937& random, std::size_t pieces)
-{
+std::string RandomText(std::mt19937& random, std::size_t pieces) {
   static const std::vector<std::string> kPieces = {
-      " ", " ", " ", "\n", "\r\n", "\r", ",", ".", "'", "-", "0", "42", "\t",
-      "<", ">", "<a href=\"x\">", "</p>", "<br>", "<!-- note", "-->",
-      "&amp;", "&AMP;", "&eacute;", "&nbsp", "&#233;", "&#xE9;", "&#x1234567;", "&", "#", ";",
-      "&frac12;", "&no;", std::string("\0", 1), "\x80", "\xc3\xa9", "\xff",
+      " ",
+      " ",
+      " ",
+      "\n",
+      "\r\n",
+      "\r",
+      ",",
+      ".",
+      "'",
+      "-",
+      "0",
+      "42",
+      "\t",
+      "<",
+      ">",
+      "<a href=\"x\">",
+      "</p>",
+      "<br>",
+      "<!-- note",
+      "-->",
+      "&amp;",
+      "&AMP;",
+      "&eacute;",
+      "&nbsp",
+      "&#233;",
+      "&#xE9;",
+      "&#x1234567;",
+      "&",
+      "#",
+      ";",
+      "&frac12;",
+      "&no;",
+      std::string("\0", 1),
+      "\x80",
+      "\xc3\xa9",
+      "\xff",
   };
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::geometric_distribution<int> length(0.15);
@@ -27,8 +58,7 @@ std::string RandomText(std::mt19937& random, std::size_t pieces)
   for (std::size_t i = 0; i < pieces; ++i) {
     if (random() % 2 == 0) {
       const int n = 1 + length(random);
-      for (int k = 0; k < n; ++k)
-        text += kLetters[letter(random)];
+      for (int k = 0; k < n; ++k) text += kLetters[letter(random)];
     } else {
       text += kPieces[piece(random)];
     }
@@ -36,8 +66,7 @@ std::string RandomText(std::mt19937& random, std::size_t pieces)
   return text;
 }
 
-TEST(ParallelScan, EqualsTheLineByLineScan)
-{
+TEST(ParallelScan, EqualsTheLineByLineScan) {
   std::mt19937 random(20240611);
   for (int round = 0; round < 40; ++round) {
     const std::string first = RandomText(random, 200 + random() % 3000);
@@ -50,16 +79,16 @@ TEST(ParallelScan, EqualsTheLineByLineScan)
       const std::size_t chunk = 1 + random() % 200;
       const std::size_t block = 1 + random() % 500;
       const std::int32_t minimum = std::int32_t(random() % 6) - 1;
-      SCOPED_TRACE(::testing::Message() << "round " << round << ", " << threads << " threads, chunks of "
-                                        << chunk << ", blocks of " << block << ", minimum " << minimum);
+      SCOPED_TRACE(::testing::Message()
+                   << "round " << round << ", " << threads << " threads, chunks of " << chunk
+                   << ", blocks of " << block << ", minimum " << minimum);
       EXPECT_EQ(scancheck::Check(inputs, minimum, threads, chunk, block), "");
     }
   }
 }
 
 // A line with no break in it is cut elsewhere; a tag that is never closed hides all the rest.
-TEST(ParallelScan, LongLinesAndUnclosedTags)
-{
+TEST(ParallelScan, LongLinesAndUnclosedTags) {
   std::mt19937 random(7);
   std::string longLine;
   while (longLine.size() < 20000)

@@ -21,42 +21,36 @@ namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
 class SaveWordFile : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "save-word-file-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     ::chmod(folder_.c_str(), 0755);
     fs::remove_all(folder_);
   }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
-  static std::string Read(const std::string& path)
-  {
+  static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
   }
-  static void Write(const std::string& path, const std::string& bytes)
-  {
+  static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  std::vector<std::string> Entries() const
-  {
+  std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  static mode_t ModeOf(const std::string& path)
-  {
+  static mode_t ModeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0);
     return info.st_mode;
@@ -66,8 +60,7 @@ protected:
   const Words words_ = {"apple", "car", "card"};
 };
 
-TEST_F(SaveWordFile, WritesEachWordWithItsLineEnd)
-{
+TEST_F(SaveWordFile, WritesEachWordWithItsLineEnd) {
   const std::string path = PathOf("list.txt");
   gleaner::SaveWordFile(words_, path);
   EXPECT_EQ(Read(path), "apple\r\ncar\r\ncard\r\n");
@@ -75,8 +68,7 @@ TEST_F(SaveWordFile, WritesEachWordWithItsLineEnd)
   EXPECT_EQ(Read(path), "apple\ncar\ncard\n");
 }
 
-TEST_F(SaveWordFile, EmptyListGivesZeroBytes)
-{
+TEST_F(SaveWordFile, EmptyListGivesZeroBytes) {
   const std::string path = PathOf("list.txt");
   Write(path, "an earlier list\r\n");
   gleaner::SaveWordFile({}, path);
@@ -84,15 +76,13 @@ TEST_F(SaveWordFile, EmptyListGivesZeroBytes)
   EXPECT_EQ(fs::file_size(path), 0u);
 }
 
-TEST_F(SaveWordFile, NameIsTrimmedAndNothingElseIsLeftInTheFolder)
-{
+TEST_F(SaveWordFile, NameIsTrimmedAndNothingElseIsLeftInTheFolder) {
   gleaner::SaveWordFile(words_, " \t" + PathOf("list.txt") + " \r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
   EXPECT_EQ(Read(PathOf("list.txt")), "apple\r\ncar\r\ncard\r\n");
 }
 
-TEST_F(SaveWordFile, FailuresNameTheFileAndTheReason)
-{
+TEST_F(SaveWordFile, FailuresNameTheFileAndTheReason) {
   const std::string earlier = PathOf("earlier.txt");
   Write(earlier, "earlier\r\n");
   fs::create_directory(PathOf("sub"));
@@ -121,8 +111,7 @@ TEST_F(SaveWordFile, FailuresNameTheFileAndTheReason)
 }
 
 // A file-size limit makes the write fail part-way, for root too.
-TEST_F(SaveWordFile, FailedWriteLeavesTheEarlierFileAsItWas)
-{
+TEST_F(SaveWordFile, FailedWriteLeavesTheEarlierFileAsItWas) {
   const std::string path = PathOf("list.txt");
   Write(path, "earlier\r\n");
   const Words many(100, "word");
@@ -147,8 +136,7 @@ TEST_F(SaveWordFile, FailedWriteLeavesTheEarlierFileAsItWas)
   EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
 }
 
-TEST_F(SaveWordFile, ReplacedFileKeepsItsPermissionBits)
-{
+TEST_F(SaveWordFile, ReplacedFileKeepsItsPermissionBits) {
   const std::string path = PathOf("list.txt");
   Write(path, "earlier\r\n");
   ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
@@ -161,8 +149,7 @@ TEST_F(SaveWordFile, ReplacedFileKeepsItsPermissionBits)
   EXPECT_EQ(ModeOf(PathOf("new.txt")) & 07777, 0640u);
 }
 
-TEST_F(SaveWordFile, LinkIsKeptAndItsFileReplaced)
-{
+TEST_F(SaveWordFile, LinkIsKeptAndItsFileReplaced) {
   const std::string target = PathOf("target.txt");
   const std::string link = PathOf("link.txt");
   Write(target, "earlier\r\n");
@@ -172,8 +159,7 @@ TEST_F(SaveWordFile, LinkIsKeptAndItsFileReplaced)
   EXPECT_EQ(Read(target), "apple\r\ncar\r\ncard\r\n");
 }
 
-TEST_F(SaveWordFile, DevicesAndPipesAreWrittenInPlace)
-{
+TEST_F(SaveWordFile, DevicesAndPipesAreWrittenInPlace) {
   gleaner::SaveWordFile(words_, "/dev/null");
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
 
@@ -193,10 +179,8 @@ TEST_F(SaveWordFile, DevicesAndPipesAreWrittenInPlace)
 }
 
 // A folder's permission bits do not hold root back, so these run only for other users.
-TEST_F(SaveWordFile, ReadOnlyFolder)
-{
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root may create files in a read-only folder";
+TEST_F(SaveWordFile, ReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may create files in a read-only folder";
   const std::string path = PathOf("list.txt");
   Write(path, "earlier\r\n");
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);

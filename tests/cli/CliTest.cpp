@@ -21,9 +21,8 @@ struct Result {
 };
 
 class Cli : public ::testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "gleaner-cli-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
@@ -32,12 +31,10 @@ protected:
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
-  void Write(const std::string& name, const std::string& bytes) const
-  {
+  void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(PathOf(name), std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const
-  {
+  std::string Read(const std::string& name) const {
     std::ifstream in(PathOf(name), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -46,10 +43,9 @@ protected:
 
   // Runs "gleaner-cli ARGS" in the test's folder; ARGS may hold shell redirections and pipes
   // are written around it as "PREFIX gleaner-cli ARGS".
-  Result Run(const std::string& args, const std::string& prefix = "") const
-  {
-    const std::string command = "cd '" + folder_.string() + "' && " + prefix + "'" GLEANER_CLI "' " +
-                                args + " >.out 2>.err";
+  Result Run(const std::string& args, const std::string& prefix = "") const {
+    const std::string command = "cd '" + folder_.string() + "' && " + prefix +
+                                "'" GLEANER_CLI "' " + args + " >.out 2>.err";
     const int status = std::system(command.c_str());
     Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(".out"), Read(".err")};
     fs::remove(PathOf(".out"));
@@ -60,8 +56,7 @@ protected:
   fs::path folder_;
 };
 
-TEST_F(Cli, StandardInputToStandardOutput)
-{
+TEST_F(Cli, StandardInputToStandardOutput) {
   Write("in.txt", "The cat sat on the mat\n<p>Hello</p> &amp;\n");
   const Result result = Run("< in.txt");
   EXPECT_EQ(result.status, 0);
@@ -71,8 +66,7 @@ TEST_F(Cli, StandardInputToStandardOutput)
   EXPECT_EQ(Run("-", "cat in.txt | ").out, result.out);
 }
 
-TEST_F(Cli, Options)
-{
+TEST_F(Cli, Options) {
   Write("in.txt", "Don't e-mail a cat\n");
   const struct {
     const char* args;
@@ -102,8 +96,7 @@ TEST_F(Cli, Options)
   EXPECT_EQ(help.out.rfind("Usage: gleaner-cli [OPTIONS] [FILE...]\n", 0), 0u);
 }
 
-TEST_F(Cli, SeveralFilesFeedOneListEachStartingOutsideATag)
-{
+TEST_F(Cli, SeveralFilesFeedOneListEachStartingOutsideATag) {
   Write("one.txt", "alpha <b class=\n");
   Write("two.txt", "beta> gamma\r\nalpha\rdelta");
   Write("three.txt", "epsilon");
@@ -112,8 +105,7 @@ TEST_F(Cli, SeveralFilesFeedOneListEachStartingOutsideATag)
   EXPECT_EQ(result.out, "alpha\r\nbeta\r\ndelta\r\nepsilon\r\ngamma\r\n");
 }
 
-TEST_F(Cli, OutputFile)
-{
+TEST_F(Cli, OutputFile) {
   Write("in.txt", "Words for the file\n");
   const Result result = Run("-o ' out.txt ' in.txt");
   EXPECT_EQ(result.status, 0);
@@ -124,8 +116,7 @@ TEST_F(Cli, OutputFile)
 }
 
 // Many threads on an input large enough to be divided give the one-thread list.
-TEST_F(Cli, ThreadsAgree)
-{
+TEST_F(Cli, ThreadsAgree) {
   std::string text;
   for (int i = 0; text.size() < (std::size_t{5} << 20); ++i)
     text += "<tag attr=" + std::to_string(i % 97) + ">Word" + std::string(1, char('a' + i % 26)) +
@@ -139,8 +130,7 @@ TEST_F(Cli, ThreadsAgree)
   EXPECT_EQ(Run("-j 8", "cat big.txt | ").out, one.out);
 }
 
-TEST_F(Cli, FailuresGiveOneLineAndWriteNothing)
-{
+TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
   Write("in.txt", "some words\n");
   fs::create_directory(PathOf("folder"));
   const struct {

@@ -15,7 +15,8 @@ constexpr TColor Untouched = clFuchsia;
 // A colour for every pixel of a tile up to 1024 x 512, telling where in the
 // tile the pixel lies.
 TColor TileColour(int X, int Y) {
-  return static_cast<TColor>((X & 0xFF) | (Y & 0xFF) << 8 | (0x80 | (X >> 8) << 2 | (Y >> 8)) << 16);
+  return static_cast<TColor>((X & 0xFF) | (Y & 0xFF) << 8 |
+                             (0x80 | (X >> 8) << 2 | (Y >> 8)) << 16);
 }
 
 void FillWithCoordinates(TBitmap& Tile, int W, int H) {
@@ -94,8 +95,8 @@ TEST_F(TexturedPanelTest, WithoutABitmapTheFaceIsFlatUnlessItsColourIsNoneAtRunT
       {clNone, true, clBtnFace},
   };
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(testing::Message() << "Color " << std::hex << C.Colour << " designing "
-                                    << C.Designing);
+    SCOPED_TRACE(testing::Message()
+                 << "Color " << std::hex << C.Colour << " designing " << C.Designing);
     Panel->SetColor(C.Colour);
     Panel->SetDesigning(C.Designing);
     auto Shot = Grab();
@@ -110,8 +111,8 @@ TEST_F(TexturedPanelTest, TheEdgeIsTheSystemEdgeDrawnOverTheTiles) {
   Panel->SetBitmap(&Tile);
   Panel->SetBounds(0, 0, 120, 70);
 
-  const unsigned EdgeTypes[] = {0, EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP,
-                                BDR_RAISEDOUTER | BDR_SUNKENINNER};
+  const unsigned EdgeTypes[] = {0,           EDGE_RAISED, EDGE_SUNKEN,
+                                EDGE_ETCHED, EDGE_BUMP,   BDR_RAISEDOUTER | BDR_SUNKENINNER};
   for (unsigned Edge : EdgeTypes) {
     SCOPED_TRACE(testing::Message() << "edge " << Edge);
     TBitmap Expected;

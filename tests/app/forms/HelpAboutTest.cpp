@@ -34,7 +34,8 @@ TEST_F(HelpAndAbout, TheAboutBoxShowsTheTitleAndItsOwnCopyOfTheTile) {
   ASSERT_EQ(Own->Width(), 80);
   ASSERT_EQ(Own->Height(), 80);
   for (int Y = 0; Y < 80; Y += 7)
-    for (int X = 0; X < 80; X += 7) ASSERT_EQ(Own->Canvas()->Pixels(X, Y), Main->Canvas()->Pixels(X, Y));
+    for (int X = 0; X < 80; X += 7)
+      ASSERT_EQ(Own->Canvas()->Pixels(X, Y), Main->Canvas()->Pixels(X, Y));
   const TColor Before = Own->Canvas()->Pixels(3, 3);
   Main->Canvas()->SetPixel(3, 3, Before == clRed ? clBlue : clRed);
   EXPECT_EQ(Own->Canvas()->Pixels(3, 3), Before);

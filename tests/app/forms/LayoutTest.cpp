@@ -122,7 +122,8 @@ TEST_F(Layout, MainWindowControlsHaveTheirSettings) {
     int GroupIndex;
     bool Down;
   };
-  for (const Tool& T : {Tool{F->HelpTool, "Help", 1, true}, Tool{F->AboutButton, "About", 0, false}}) {
+  for (const Tool& T :
+       {Tool{F->HelpTool, "Help", 1, true}, Tool{F->AboutButton, "About", 0, false}}) {
     SCOPED_TRACE(T.Hint);
     EXPECT_EQ(T.Button->Hint(), T.Hint);
     EXPECT_TRUE(T.Button->ShowHint());
@@ -173,7 +174,8 @@ TEST_F(Layout, HelpWindowHasItsBorderTextAndTimer) {
   EXPECT_EQ(F->Timer1->Interval(), 100u);
 
   const AnsiString Expected =
-      AnsiString("This program creates a word list from a text file and is intended for use with ") +
+      AnsiString(
+          "This program creates a word list from a text file and is intended for use with ") +
       ProgramSettings::CrosswordProgram + ", " + ProgramSettings::CrosswordProgramUrl +
       "\r\n\r\n"
       "1. Choose the input file that you want to convert to a word list. This file can be plain "
@@ -208,8 +210,8 @@ TEST_F(Layout, AboutBoxControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(F->HyperLabel2->BoundsRect().Left, 213);
   EXPECT_EQ(F->HyperLabel2->BoundsRect().Top, 164);
   EXPECT_EQ(ChildNames(F->MainPanel),
-            (std::vector<AnsiString>{"Image", "NameLabel", "Label2", "DisclaimerLabel", "HyperLabel1",
-                                     "HyperLabel2", "Label1", "OKButton"}));
+            (std::vector<AnsiString>{"Image", "NameLabel", "Label2", "DisclaimerLabel",
+                                     "HyperLabel1", "HyperLabel2", "Label1", "OKButton"}));
 
   EXPECT_TRUE(F->Image->AutoSize());
   EXPECT_TRUE(F->Image->Center());

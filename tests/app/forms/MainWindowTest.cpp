@@ -63,7 +63,8 @@ TEST_F(MainWindow, ConvertSavesTheListShowsItAndMovesTheFocusToClose) {
 
 TEST_F(MainWindow, AFailedSaveIsReportedAndTheListStaysShown) {
   MainForm1->Memo1->SetText("Apple apple APPLE pear");
-  for (const std::string& Output : {Path("missing/words.txt"), std::string("   "), Folder.string()}) {
+  for (const std::string& Output :
+       {Path("missing/words.txt"), std::string("   "), Folder.string()}) {
     SCOPED_TRACE(Output);
     Messages.clear();
     MainForm1->Memo2->Clear();

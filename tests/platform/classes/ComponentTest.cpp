@@ -10,19 +10,22 @@ using TLog = std::vector<std::string>;
 
 // A component that keeps one reference to another and logs what it is told.
 class TProbe : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
-  TProbe(TComponent* AOwner, const char* AName, TLog& ALog) : TComponent(AOwner), Log(ALog) { SetName(AName); }
+  TProbe(TComponent* AOwner, const char* AName, TLog& ALog) : TComponent(AOwner), Log(ALog) {
+    SetName(AName);
+  }
   ~TProbe() override {
     BeforeDestruction();
-    Log.push_back("destroy " + Name() + (ComponentState().Contains(csDestroying) ? "" : " (not marked)"));
+    Log.push_back("destroy " + Name() +
+                  (ComponentState().Contains(csDestroying) ? "" : " (not marked)"));
   }
 
   TProbe* Ref = nullptr;
 
-protected:
+ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == Ref) {
@@ -31,17 +34,18 @@ protected:
     }
   }
 
-private:
+ private:
   TLog& Log;
 };
 
 const TClassInfo& TProbe::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TProbe>("TProbe", &TComponent::StaticClass()).Build();
+  static const TClassInfo Info =
+      TClassBuilder<TProbe>("TProbe", &TComponent::StaticClass()).Build();
   return Info;
 }
 
 class TProbeForm : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
   using TComponent::TComponent;
@@ -170,7 +174,8 @@ TEST(ClassRegistryTest, RegisterComponentsFillsThePaletteAndTheRegistry) {
   RegisterComponents("Additional", {&TProbe::StaticClass()});
   const auto Entries = Palette();
   EXPECT_EQ(std::count(Entries.begin(), Entries.end(), TPaletteEntry{"Additional", "TProbe"}), 1);
-  EXPECT_EQ(std::count(Entries.begin(), Entries.end(), TPaletteEntry{"Additional", "TProbeForm"}), 1);
+  EXPECT_EQ(std::count(Entries.begin(), Entries.end(), TPaletteEntry{"Additional", "TProbeForm"}),
+            1);
   EXPECT_EQ(FindClass("tprobe"), &TProbe::StaticClass());
   EXPECT_EQ(FindClass("TNoSuchClass"), nullptr);
   EXPECT_TRUE(TProbe::StaticClass().InheritsFrom(TPersistent::StaticClass()));

@@ -11,7 +11,11 @@ namespace {
 enum TTestAlign { taNone, taTop, taClient };
 enum TTestOption { toA, toB, toC };
 using TTestOptions = TSet<TTestOption>;
-enum TTestColor : std::int32_t { tcBlack = 0, tcRed = 0xFF, tcFace = static_cast<std::int32_t>(0x8000000F) };
+enum TTestColor : std::int32_t {
+  tcBlack = 0,
+  tcRed = 0xFF,
+  tcFace = static_cast<std::int32_t>(0x8000000F)
+};
 
 // What the setters saw while a layout was read.
 struct TReadLog {
@@ -24,7 +28,7 @@ struct TReadLog {
 TReadLog Log;
 
 class TTestFont : public TPersistent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
@@ -35,24 +39,25 @@ public:
   TTestColor Color() const { return FColor; }
   void SetColor(TTestColor V) { FColor = V, ++Log.Sets; }
 
-private:
+ private:
   AnsiString FName = "Sans";
   int FSize = 8;
   TTestColor FColor = tcBlack;
 };
 
 const TClassInfo& TTestFont::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TTestFont>("TTestFont", &TPersistent::StaticClass())
-                                     .Property("Name", &TTestFont::Name, &TTestFont::SetName, Default("Sans"))
-                                     .Property("Size", &TTestFont::Size, &TTestFont::SetSize, Default(8))
-                                     .Property("Color", &TTestFont::Color, &TTestFont::SetColor, Default(tcBlack))
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<TTestFont>("TTestFont", &TPersistent::StaticClass())
+          .Property("Name", &TTestFont::Name, &TTestFont::SetName, Default("Sans"))
+          .Property("Size", &TTestFont::Size, &TTestFont::SetSize, Default(8))
+          .Property("Color", &TTestFont::Color, &TTestFont::SetColor, Default(tcBlack))
+          .Build();
   return Info;
 }
 
 // Binary data stored through DefineProperties, as a picture stores its pixels.
 class TTestData : public TPersistent {
-public:
+ public:
   void DefineProperties(TFiler& Filer) override {
     Filer.DefineBinaryProperty(
         "Data", [this](const TBytes& B) { Bytes = B; }, [this] { return Bytes; }, !Bytes.empty());
@@ -61,7 +66,7 @@ public:
 };
 
 class TTestItem : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
   using TComponent::TComponent;
@@ -97,14 +102,14 @@ public:
       if (Root->Components(I)->GetParentComponent() == this) Proc(Root->Components(I));
   }
 
-protected:
+ protected:
   void Loaded() override {
     TComponent::Loaded();
     Log.Loaded.push_back(Name());
     Log.SetsAtLoaded.push_back(Log.Sets);
   }
 
-private:
+ private:
   void Touch() {
     ++Log.Sets;
     if (!ComponentState().Contains(csLoading)) ++Log.SetsOutsideLoading;
@@ -135,26 +140,27 @@ const TClassInfo& TTestItem::StaticClass() {
   }();
   (void)NamesRegistered;
   using T = TTestItem;
-  static const TClassInfo Info = TClassBuilder<T>("TTestItem", &TComponent::StaticClass())
-                                     .Creatable()
-                                     .Property("Left", &T::Left, &T::SetLeft, Default(0))
-                                     .Property("Caption", &T::Caption, &T::SetCaption)
-                                     .Property("Align", &T::Align, &T::SetAlign, Default(taNone))
-                                     .Property("Options", &T::Options, &T::SetOptions, Default(TTestOptions{toA}))
-                                     .Property("Color", &T::Color, &T::SetColor, Default(tcFace))
-                                     .Property("Enabled", &T::Enabled, &T::SetEnabled, Default(true))
-                                     .Property("Secret", &T::Secret, &T::SetSecret, Default(0), Unpublished)
-                                     .Property("Font", &T::Font, nullptr)
-                                     .Property("Lines", &T::Lines, nullptr)
-                                     .Property("Data", &T::Data, nullptr)
-                                     .Property("Buddy", &T::Buddy, &T::SetBuddy)
-                                     .Property("OnClick", &T::OnClick, &T::SetOnClick)
-                                     .Build();
+  static const TClassInfo Info =
+      TClassBuilder<T>("TTestItem", &TComponent::StaticClass())
+          .Creatable()
+          .Property("Left", &T::Left, &T::SetLeft, Default(0))
+          .Property("Caption", &T::Caption, &T::SetCaption)
+          .Property("Align", &T::Align, &T::SetAlign, Default(taNone))
+          .Property("Options", &T::Options, &T::SetOptions, Default(TTestOptions{toA}))
+          .Property("Color", &T::Color, &T::SetColor, Default(tcFace))
+          .Property("Enabled", &T::Enabled, &T::SetEnabled, Default(true))
+          .Property("Secret", &T::Secret, &T::SetSecret, Default(0), Unpublished)
+          .Property("Font", &T::Font, nullptr)
+          .Property("Lines", &T::Lines, nullptr)
+          .Property("Data", &T::Data, nullptr)
+          .Property("Buddy", &T::Buddy, &T::SetBuddy)
+          .Property("OnClick", &T::OnClick, &T::SetOnClick)
+          .Build();
   return Info;
 }
 
 class TTestForm : public TTestItem {
-public:
+ public:
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
   using TTestItem::TTestItem;
@@ -215,7 +221,7 @@ end
 )";
 
 class StreamingTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     RegisterClasses({&TTestItem::StaticClass(), &TTestForm::StaticClass()});
     Log = TReadLog();
@@ -394,13 +400,16 @@ TEST_F(StreamingTest, ReaderErrorsNameTheClassPropertyAndLine) {
     AnsiString Message;
   } const ReadErrors[] = {
       {"    Bogus = 1\n", "Error reading Item1.Bogus: Property Bogus does not exist (line 3)"},
-      {"    Font.Bogus = 1\n", "Error reading Item1.Font.Bogus: Property Font.Bogus does not exist (line 3)"},
+      {"    Font.Bogus = 1\n",
+       "Error reading Item1.Font.Bogus: Property Font.Bogus does not exist (line 3)"},
       {"    Secret = 1\n", "Error reading Item1.Secret: Property Secret does not exist (line 3)"},
-      {"    OnClick = NoSuchMethod\n", "Error reading Item1.OnClick: Invalid property value (line 3)"},
+      {"    OnClick = NoSuchMethod\n",
+       "Error reading Item1.OnClick: Invalid property value (line 3)"},
       {"    OnClick = Moved\n", "Error reading Item1.OnClick: Invalid property value (line 3)"},
       {"    Left = 'abc'\n", "Error reading Item1.Left: Invalid property value (line 3)"},
       {"    Align = taBogus\n", "Error reading Item1.Align: Invalid property value (line 3)"},
-      {"    Options = [toA, toZ]\n", "Error reading Item1.Options: Invalid property value (line 3)"},
+      {"    Options = [toA, toZ]\n",
+       "Error reading Item1.Options: Invalid property value (line 3)"},
       {"    Enabled = 1\n", "Error reading Item1.Enabled: Invalid property value (line 3)"},
       {"\n    Buddy = Nobody\n", "Error reading Item1.Buddy: Invalid property value (line 4)"},
       {"    Caption = 'open\n", "Syntax error: unterminated string (line 3)"},
@@ -417,7 +426,9 @@ TEST_F(StreamingTest, ReaderErrorsNameTheClassPropertyAndLine) {
 TEST_F(StreamingTest, OneComponentIsWrittenAndReadOnItsOwn) {
   auto Form = Read(FormText);
   const AnsiString Block = WriteComponent(Form->Item2);
-  EXPECT_EQ(Block, "object Item2: TTestItem\n  Caption = 'B'\n  Buddy = Item1\n  OnClick = ItemClick\nend\n");
+  EXPECT_EQ(
+      Block,
+      "object Item2: TTestItem\n  Caption = 'B'\n  Buddy = Item1\n  OnClick = ItemClick\nend\n");
 
   TTestForm Other(nullptr);
   Other.SetName("Other");

@@ -159,7 +159,7 @@ TEST(TStringListTest, AssignCopiesLinesAndRefusesOtherClasses) {
 }
 
 class TStringsFileTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     Dir = std::filesystem::temp_directory_path() / ("rtl-lists-" + std::to_string(::getpid()));
     std::filesystem::create_directories(Dir);

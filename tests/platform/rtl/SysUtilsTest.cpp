@@ -14,7 +14,7 @@ TEST(TrimTest, RemovesCharactersZeroToThirtyTwoFromBothEnds) {
       {"  a b  ", "a b", "a b  ", "  a b"},
       {"\t\r\n\x01x\x1f ", "x", "x\x1f ", "\t\r\n\x01x"},
       {"\0a\0"s, "a", "a\0"s, "\0a"s},
-      {" ! ", "!", "! ", " !"},                 // 33 stays
+      {" ! ", "!", "! ", " !"},                          // 33 stays
       {"\x7f\xa0", "\x7f\xa0", "\x7f\xa0", "\x7f\xa0"},  // 127 and bytes from 128 stay
       {" \x01 ", "", "", ""},
   };
@@ -39,8 +39,14 @@ TEST(IntegerConversionTest, StrToIntAcceptsDecimalAndHexadecimal) {
   struct {
     AnsiString Text;
     int Value;
-  } const Cases[] = {{"42", 42}, {" -7", -7}, {"+4", 4}, {"$FF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1},
-                     {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  } const Cases[] = {{"42", 42},
+                     {" -7", -7},
+                     {"+4", 4},
+                     {"$FF", 255},
+                     {"0x10", 16},
+                     {"$FFFFFFFF", -1},
+                     {"2147483647", 2147483647},
+                     {"-2147483648", -2147483647 - 1}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);
     EXPECT_EQ(StrToInt(C.Text), C.Value);
@@ -73,8 +79,9 @@ TEST(LocaleTest, CompareTextIgnoresCaseAndPutsPrefixesFirst) {
   struct {
     AnsiString A, B;
     int Sign;
-  } const Cases[] = {{"car", "card", -1}, {"CARD", "card", 0}, {"care", "card", 1},
-                     {"apple", "Banana", -1}, {"Zoo", "apple", 1}, {"", "a", -1}, {"", "", 0}};
+  } const Cases[] = {
+      {"car", "card", -1}, {"CARD", "card", 0}, {"care", "card", 1}, {"apple", "Banana", -1},
+      {"Zoo", "apple", 1}, {"", "a", -1},       {"", "", 0}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.A + " / " + C.B);
     const int R = AnsiCompareText(C.A, C.B);

@@ -12,18 +12,18 @@ TEST(MulDivTest, RoundsToNearestAndFailsAsMinusOne) {
   };
   const TCase Cases[] = {
       {10, 3, 2, 15},
-      {7, 1, 2, 4},               // 3.5 rounds up
-      {-5, 1, 2, -3},             // -2.5 rounds away from zero
+      {7, 1, 2, 4},    // 3.5 rounds up
+      {-5, 1, 2, -3},  // -2.5 rounds away from zero
       {5, -1, 2, -3},
       {5, 1, -2, -3},
       {-5, -1, -2, -3},
       {-5, 1, -2, 3},
-      {10, 1, 3, 3},              // 3.33
-      {20, 1, 3, 7},              // 6.67
-      {7, 1, 0, -1},              // no divisor
+      {10, 1, 3, 3},  // 3.33
+      {20, 1, 3, 7},  // 6.67
+      {7, 1, 0, -1},  // no divisor
       {0, 0, 0, -1},
       {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // the product needs 62 bits
-      {INT_MAX, 2, 1, -1},        // the result needs more than 32 bits
+      {INT_MAX, 2, 1, -1},                   // the result needs more than 32 bits
       {INT_MIN, 1, 1, INT_MIN},
       {INT_MIN, -1, 1, -1},
       {100, 72, 96, 75},
@@ -59,12 +59,14 @@ TEST(RectTest, UnionRectIgnoresEmptyRectangles) {
   const TCase Cases[] = {
       {Rect(0, 0, 10, 10), Rect(5, 5, 20, 15), Rect(0, 0, 20, 15), true},
       {Rect(30, 40, 50, 60), Rect(0, 0, 10, 10), Rect(0, 0, 50, 60), true},
-      {Rect(0, 0, 0, 0), Rect(5, 5, 20, 15), Rect(5, 5, 20, 15), true},     // first empty
-      {Rect(100, 0, 120, 16), Rect(3, 3, 3, 50), Rect(100, 0, 120, 16), true},  // second of zero width
-      {Rect(4, 4, 2, 8), Rect(7, 7, 9, 7), Rect(0, 0, 0, 0), false},        // both empty
+      {Rect(0, 0, 0, 0), Rect(5, 5, 20, 15), Rect(5, 5, 20, 15), true},  // first empty
+      {Rect(100, 0, 120, 16), Rect(3, 3, 3, 50), Rect(100, 0, 120, 16),
+       true},                                                         // second of zero width
+      {Rect(4, 4, 2, 8), Rect(7, 7, 9, 7), Rect(0, 0, 0, 0), false},  // both empty
   };
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.A.Left << "," << C.A.Top << "," << C.A.Right << "," << C.A.Bottom);
+    SCOPED_TRACE(testing::Message()
+                 << C.A.Left << "," << C.A.Top << "," << C.A.Right << "," << C.A.Bottom);
     TRect Dest = Rect(-1, -1, -1, -1);
     EXPECT_EQ(UnionRect(Dest, C.A, C.B), C.Result);
     EXPECT_EQ(Dest, C.Expected);

@@ -163,9 +163,12 @@ TEST(ControlState, AccessKeysOfCaptions) {
     char Hotkey;
     const char* Stripped;
   };
-  const Row Rows[] = {{"&Input:", 'I', "Input:"},     {"Mi&nimum", 'N', "Minimum"},
-                      {"Fish && &Chips", 'C', "Fish & Chips"}, {"None", 0, "None"},
-                      {"Trailing&", 0, "Trailing"},    {"&&", 0, "&"}};
+  const Row Rows[] = {{"&Input:", 'I', "Input:"},
+                      {"Mi&nimum", 'N', "Minimum"},
+                      {"Fish && &Chips", 'C', "Fish & Chips"},
+                      {"None", 0, "None"},
+                      {"Trailing&", 0, "Trailing"},
+                      {"&&", 0, "&"}};
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Caption);
     EXPECT_EQ(GetHotkey(R.Caption), R.Hotkey);

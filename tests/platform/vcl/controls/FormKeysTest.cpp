@@ -229,7 +229,9 @@ TEST_F(ErrorDisplay, AnExceptionEscapingATimerIsShownAndTheTimerGoesOn) {
 
 TEST_F(ErrorDisplay, OnExceptionReplacesTheDisplay) {
   std::vector<std::string> Handled;
-  Application->OnException = [&](TObject*, const std::exception& E) { Handled.push_back(E.what()); };
+  Application->OnException = [&](TObject*, const std::exception& E) {
+    Handled.push_back(E.what());
+  };
   try {
     throw EConvertError("'x' is not a valid integer value");
   } catch (...) {

@@ -135,10 +135,9 @@ TYPED_TEST(MouseCrossing, EnterAndLeaveReachTheControlAlsoWhileAButtonIsHeld) {
   SendMouse(Control, TMouseAction::Move, 5, 5);  // back over it
   SendMouse(Control, TMouseAction::Release, 5, 5);
   SendMouse(Control, TMouseAction::Move, 45, 5);
-  EXPECT_EQ(Control->Log,
-            (std::vector<std::string>{"enter", "move 10,10", "down 10,10", "leave", "move 50,10",
-                                      "move 60,40", "enter", "move 5,5", "up 5,5", "click",
-                                      "leave"}));
+  EXPECT_EQ(Control->Log, (std::vector<std::string>{"enter", "move 10,10", "down 10,10", "leave",
+                                                    "move 50,10", "move 60,40", "enter", "move 5,5",
+                                                    "up 5,5", "click", "leave"}));
 
   // Released away from the control: no click, and no crossing while the pointer is away.
   Control->Log.clear();

@@ -11,7 +11,9 @@ namespace {
 std::uint32_t U32(const TBytes& B, std::size_t At) {
   return B[At] | B[At + 1] << 8 | B[At + 2] << 16 | static_cast<std::uint32_t>(B[At + 3]) << 24;
 }
-std::uint16_t U16(const TBytes& B, std::size_t At) { return static_cast<std::uint16_t>(B[At] | B[At + 1] << 8); }
+std::uint16_t U16(const TBytes& B, std::size_t At) {
+  return static_cast<std::uint16_t>(B[At] | B[At + 1] << 8);
+}
 
 void Paint(TBitmap& Bitmap, const std::vector<std::vector<TColor>>& Rows) {
   Bitmap.SetSize(static_cast<int>(Rows.front().size()), static_cast<int>(Rows.size()));
@@ -39,7 +41,10 @@ TEST(BitmapTest, RoundTripsThroughTheBmpFormat) {
   };
   const TCase Cases[] = {
       // Five pixels of three bytes: rows padded from 15 to 16 bytes.
-      {pf24bit, 24, 0, 16,
+      {pf24bit,
+       24,
+       0,
+       16,
        {{static_cast<TColor>(0x010203), clRed, clLime, clBlue, static_cast<TColor>(0xFEDCBA)},
         {clWhite, clBlack, static_cast<TColor>(0x808081), clNavy, clTeal},
         {clOlive, clPurple, clMaroon, clGreen, clSilver}}},
@@ -75,17 +80,20 @@ TEST(BitmapTest, RoundTripsThroughTheBmpFormat) {
 TEST(BitmapTest, ReadsBottomUpRowsAndColourTables) {
   // 2 x 2, 4 bits, a colour table of two entries; the first row in the file
   // is the bottom one.
-  TBytes Data = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,
-                 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0, 0, 0, 0, 0,
-                 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-                 0x30, 0x20, 0x10, 0,   // index 0: RGB(0x10, 0x20, 0x30)
-                 0x00, 0x80, 0x80, 0,   // index 1: olive
-                 0x01, 0, 0, 0,         // bottom row: 0, 1
-                 0x10, 0, 0, 0};        // top row: 1, 0
+  TBytes Data = {
+      'B',  'M',  70,   0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40,   0,    0,    0, 2, 0,
+      0,    0,    2,    0, 0, 0, 1, 0, 4, 0, 0,  0, 0, 0, 8,    0,    0,    0, 0, 0,
+      0,    0,    0,    0, 0, 0, 2, 0, 0, 0, 0,  0, 0, 0, 0x30, 0x20, 0x10, 0,  // index 0:
+                                                                                // RGB(0x10, 0x20,
+                                                                                // 0x30)
+      0x00, 0x80, 0x80, 0,                                                      // index 1: olive
+      0x01, 0,    0,    0,                                                      // bottom row: 0, 1
+      0x10, 0,    0,    0};                                                     // top row: 1, 0
   TBitmap Bitmap;
   Bitmap.LoadFromStream(Data);
   EXPECT_EQ(Bitmap.PixelFormat(), pf4bit);
-  ExpectPixels(Bitmap, {{clOlive, static_cast<TColor>(0x302010)}, {static_cast<TColor>(0x302010), clOlive}});
+  ExpectPixels(
+      Bitmap, {{clOlive, static_cast<TColor>(0x302010)}, {static_cast<TColor>(0x302010), clOlive}});
 
   // Written again in its format, it keeps its own colour table.
   TBytes Again;
@@ -128,12 +136,12 @@ TEST(BitmapTest, TransparentDrawSkipsTheBottomLeftColour) {
 // Collects what a component's DefineProperties gives the writer, and hands
 // it back to a reader.
 class TCapturingFiler : public TFiler {
-public:
+ public:
   std::map<AnsiString, TWriteBytesProc> Writers;
   std::map<AnsiString, TReadBytesProc> Readers;
   void DefineProperty(const AnsiString&, TReadValueProc, TWriteValueProc, bool) override {}
-  void DefineBinaryProperty(const AnsiString& Name, TReadBytesProc ReadData, TWriteBytesProc WriteData,
-                            bool HasData) override {
+  void DefineBinaryProperty(const AnsiString& Name, TReadBytesProc ReadData,
+                            TWriteBytesProc WriteData, bool HasData) override {
     Readers[Name] = std::move(ReadData);
     if (HasData) Writers[Name] = std::move(WriteData);
   }

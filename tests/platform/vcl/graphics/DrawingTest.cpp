@@ -16,7 +16,7 @@ constexpr TColor Background = static_cast<TColor>(0x654321);
 // A bitmap filled with Background, with the four edge colours, the face and
 // the button text set to distinct values.
 class DrawingTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     platform_detail::ResetSystemTables();
     SetSysColorForTest(COLOR_3DLIGHT, Light);

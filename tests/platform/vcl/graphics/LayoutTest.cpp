@@ -10,7 +10,7 @@ namespace {
 
 // A component with a font and a bitmap, as a control stores them.
 class TSwatch : public TComponent {
-public:
+ public:
   static const TClassInfo& StaticClass() {
     static const TClassInfo Info = TClassBuilder<TSwatch>("TSwatch", &TComponent::StaticClass())
                                        .Creatable()
@@ -27,13 +27,13 @@ public:
   TBitmap* Bitmap() const { return FBitmap.get(); }
   void SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
 
-private:
+ private:
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
   std::unique_ptr<TBitmap> FBitmap = std::make_unique<TBitmap>();
 };
 
 class LayoutTest : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     for (const TClassInfo* C : {&TSwatch::StaticClass(), &TTimer::StaticClass()})
       if (!FindClass(C->Name())) RegisterClass(*C);

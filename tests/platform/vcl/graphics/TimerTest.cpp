@@ -53,7 +53,8 @@ TEST(TimerTest, TicksGoOnInsideANestedLoop) {
     InnerTickedWhileNested =
         platform_detail::RunEventLoopUntil([&] { return Inner.Ticks >= Before + 3; }, Patience);
   });
-  EXPECT_TRUE(platform_detail::RunEventLoopUntil([&] { return NestedRuns > 0 && Inner.Ticks >= 3; }, Patience));
+  EXPECT_TRUE(platform_detail::RunEventLoopUntil([&] { return NestedRuns > 0 && Inner.Ticks >= 3; },
+                                                 Patience));
   EXPECT_TRUE(InnerTickedWhileNested);
 }
 

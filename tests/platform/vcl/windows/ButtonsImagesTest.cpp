@@ -149,10 +149,8 @@ TEST(Image, AutoSizeTakesThePictureSizeAndTheDrawingPlaceFollowsTheSettings) {
     TRect Dest;
   };
   const Case Cases[] = {
-      {false, false, false, Rect(0, 0, 40, 20)},
-      {true, false, false, Bounds(30, 20, 40, 20)},
-      {false, true, false, Rect(0, 0, 100, 60)},
-      {false, true, true, Rect(0, 0, 100, 50)},
+      {false, false, false, Rect(0, 0, 40, 20)}, {true, false, false, Bounds(30, 20, 40, 20)},
+      {false, true, false, Rect(0, 0, 100, 60)}, {false, true, true, Rect(0, 0, 100, 50)},
       {true, true, true, Bounds(0, 5, 100, 50)},
   };
   for (const Case& C : Cases) {

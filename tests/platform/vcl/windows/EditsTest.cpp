@@ -79,7 +79,8 @@ TEST_F(MemoTest, LinesEndAtCrLfLfOrCrAndAFinalBreakMakesNoLine) {
   for (const bool Windowed : {false, true}) {
     if (Windowed) Show();
     for (const LinesCase& Case : LinesCases) {
-      SCOPED_TRACE(testing::Message() << (Windowed ? "window, " : "no window, ") << '"' << Case.Text << '"');
+      SCOPED_TRACE(testing::Message()
+                   << (Windowed ? "window, " : "no window, ") << '"' << Case.Text << '"');
       Memo->SetText(Case.Text);
       EXPECT_EQ(Memo->Text(), Case.Text);
       EXPECT_EQ(LinesOf(Memo->Lines()), Case.Lines);
@@ -203,7 +204,8 @@ TEST(EditKeys, EnterPressesTheDefaultButtonOnlyFromControlsThatDoNotTakeIt) {
     bool WantReturns;
     bool Presses;
   };
-  const Case Cases[] = {{Edit, true, true}, {Memo, true, false}, {Memo, false, true}, {Rich, true, false}};
+  const Case Cases[] = {
+      {Edit, true, true}, {Memo, true, false}, {Memo, false, true}, {Rich, true, false}};
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.Control->ClassName() << " WantReturns " << C.WantReturns);
     if (auto* M = dynamic_cast<TCustomMemo*>(C.Control)) {
