@@ -114,7 +114,8 @@ TEST_F(TRegistryTest, EachTypeReadsOnlyAsItself) {
 TEST_F(TRegistryTest, ValuesReadBackAsWritten) {
   TRegistry Reg;
   ASSERT_TRUE(Reg.OpenKey("Values", true));
-  const AnsiString Text("nul \0 inside, high \xE9\xFF bytes", 29);
+  const char Raw[] = "nul \0 inside, high \xE9\xFF bytes";
+  const AnsiString Text(Raw, sizeof Raw - 1);
   Reg.WriteString("Text", Text);
   Reg.WriteExpandString("Path", "%HOME%\\x");
   Reg.WriteInteger("Lowest", INT_MIN);
