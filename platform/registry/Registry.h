@@ -73,8 +73,9 @@ constexpr std::uint32_t REG_DWORD = 4;
 // The store's location
 
 // The folder that holds the store, registry.sqlite. By default it is the
-// program's folder (named after the executable) in the user's configuration
-// folder: $XDG_CONFIG_HOME when that is an absolute path, else ~/.config.
+// folder "gleaner" in the user's configuration folder ($XDG_CONFIG_HOME when
+// that is an absolute path, else ~/.config), shared by every program built
+// on this platform, as programs share the registry.
 // An empty Folder returns to the default. Objects that have already used
 // the store keep the file they opened.
 void SetRegistryStoreFolder(const AnsiString& Folder);

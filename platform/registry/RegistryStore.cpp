@@ -99,10 +99,9 @@ constexpr const char* StatementSql[] = {
     "DELETE FROM key_values WHERE key = ?1 AND folded = ?2",
 };
 
-AnsiString ProgramName() {
-  const char* Name = program_invocation_short_name;
-  return Name && *Name ? AnsiString(Name) : AnsiString("gleaner");
-}
+// Every program on this platform shares one store, as programs share the registry: settings
+// one program writes under a common key are there for the others.
+constexpr const char* StoreFolderName = "gleaner";
 
 AnsiString HomeFolder() {
   if (const char* Home = std::getenv("HOME"); Home && *Home) return Home;
@@ -547,7 +546,7 @@ AnsiString RegistryStoreFolder() {
   const char* Config = std::getenv("XDG_CONFIG_HOME");
   const AnsiString Base =
       Config && Config[0] == '/' ? AnsiString(Config) : registry_detail::HomeFolder() + "/.config";
-  return Base + "/" + registry_detail::ProgramName();
+  return Base + "/" + registry_detail::StoreFolderName;
 }
 
 AnsiString RegistryStoreFileName() { return RegistryStoreFolder() + "/registry.sqlite"; }

@@ -83,7 +83,7 @@ TEST_F(TRegistryStoreTest, TheFirstWriteMakesTheFolderAndTheStore) {
   EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM keys WHERE parent = 2"), "1");
 }
 
-TEST_F(TRegistryStoreTest, TheDefaultFolderIsTheProgramsInTheConfigurationFolder) {
+TEST_F(TRegistryStoreTest, TheDefaultFolderIsSharedInTheConfigurationFolder) {
   struct TEnv {
     const char* Name;
     std::optional<std::string> Saved;
@@ -98,7 +98,7 @@ TEST_F(TRegistryStoreTest, TheDefaultFolderIsTheProgramsInTheConfigurationFolder
     }
   } Xdg("XDG_CONFIG_HOME"), Home("HOME");
   SetRegistryStoreFolder("");
-  const AnsiString Program = program_invocation_short_name;
+  const AnsiString Program = "gleaner";
 
   setenv("XDG_CONFIG_HOME", (FRoot + "/xdg").c_str(), 1);
   EXPECT_EQ(RegistryStoreFolder(), FRoot + "/xdg/" + Program);
