@@ -933,7 +933,8 @@ bool TCustomGrid::EditorFocused() const { return FInplaceEdit && FInplaceEdit->F
 // Opens the editor on the current cell with the cell's edit text (or, when Typed is given,
 // that text in its place) and gives it the focus when the grid has it.
 void TCustomGrid::OpenEditor(const AnsiString* Typed, bool SelectAll) {
-  if (!CanEditShow() || ComponentState().Contains(csLoading)) return;
+  const TComponentState State = ComponentState();
+  if (!CanEditShow() || State.Contains(csLoading) || State.Contains(csDestroying)) return;
   if (!FInplaceEdit) {
     FInplaceEdit = new TInplaceEdit(this);
     FInplaceEdit->SetParent(this);
@@ -1016,7 +1017,7 @@ void TCustomGrid::CancelEdit() {
 // The editor lost the focus: to the grid, which goes on from there, or elsewhere, which
 // commits the edit and, when another control took the focus, ends it.
 void TCustomGrid::EditorFocusLost() {
-  if (!FEditorMode || FEditorChanging) return;
+  if (!FEditorMode || FEditorChanging || ComponentState().Contains(csDestroying)) return;
   const HWND Focus = GetFocus();
   if (Focus && HandleAllocated() && Focus == Handle()) return;
   CommitEdit();

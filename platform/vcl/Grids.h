@@ -17,11 +17,12 @@
 //   Grid->SetOptions(Grid->Options() << goEditing << goColSizing);
 //   Grid->OnSelectCell = [](TObject*, int ACol, int ARow, bool& CanSelect) { ... };
 //
-// Every decision (geometry, selection, navigation, scrolling) is made on the object, with or
-// without a window. Coordinates are client coordinates: (0, 0) is the top-left corner inside
-// the border, and the scroll bars lie outside the client area. A cell's rectangle excludes the
-// grid lines that follow it on the right and below. Cells are stored sparsely: an empty cell
-// costs nothing, and painting draws only the cells in view.
+// A grid is a tab stop (TabStop: default true) in the window colour (Color: default
+// clWindow). Every decision (geometry, selection, navigation, scrolling) is made on the
+// object, with or without a window. Coordinates are client coordinates: (0, 0) is the top-left
+// corner inside the border, and the scroll bars lie outside the client area. A cell's rectangle
+// excludes the grid lines that follow it on the right and below. Cells are stored sparsely: an
+// empty cell costs nothing, and painting draws only the cells in view.
 //
 // In-place editing (goEditing): Enter or F2, typing a character, or a click on the current
 // cell opens an editor over the current cell showing GetEditText (OnGetEditText; a string

@@ -257,6 +257,29 @@ TEST_F(GridEditing, WithAlwaysShowEditorTheEditorFollowsTheCurrentCell) {
   EXPECT_EQ(Handed, (std::vector<std::string>{"2,4=typed"}));
 }
 
+TEST(GridEditorLifetime, AGridGoesWithItsEditorOpenAndHandsNothingBack) {
+  for (const bool Always : {false, true}) {
+    SCOPED_TRACE(Always ? "always shown" : "opened");
+    int Handed = 0;
+    auto* Form = new TForm(nullptr);
+    Form->SetBounds(100, 100, 300, 200);
+    auto* Grid = new TStringGrid(Form);
+    Grid->SetParent(Form);
+    Grid->SetOptions(Grid->Options() << goEditing);
+    if (Always) Grid->SetOptions(Grid->Options() << goAlwaysShowEditor);
+    Grid->OnSetEditText = [&](TObject*, int, int, const AnsiString&) { ++Handed; };
+    Form->Show();
+    platform_detail::ProcessEvents();
+    Grid->SetFocus();
+    Grid->SetEditorMode(true);
+    ASSERT_TRUE(Grid->InplaceEditor() && Grid->InplaceEditor()->Focused());
+    GridTest::Type("unsaved");
+    delete Form;
+    platform_detail::ProcessEvents();
+    EXPECT_EQ(Handed, 0);
+  }
+}
+
 TEST_F(GridEditing, RowSelectTakesNoEdit) {
   Grid->SetOptions(Grid->Options() << goRowSelect);
   Key(VK_RETURN);
