@@ -27,11 +27,6 @@ const TClassInfo& TTexturedPanel::StaticClass() {
   return Info;
 }
 
-namespace {
-// Layouts that place the panel find its class without the designer's Register.
-[[maybe_unused]] const bool ClassRegistered = (RegisterClass(TTexturedPanel::StaticClass()), true);
-}  // namespace
-
 void TTexturedPanel::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_ERASEBKGND)
     OnEraseBkgnd(Message);

@@ -294,8 +294,4 @@ void TSpeedButton::Paint() {
   }
 }
 
-namespace {
-// Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered =
-    (RegisterClasses({&TSpeedButton::StaticClass()}), true);
-}  // namespace
+void RegisterButtonsClasses() { RegisterClasses({&TSpeedButton::StaticClass()}); }

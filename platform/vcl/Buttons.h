@@ -86,3 +86,6 @@ class TSpeedButton : public TGraphicControl {
   bool FHeldInside = false;
   bool FMouseInControl = false;
 };
+
+// Registers TSpeedButton for the layout reader; RegisterPlatformClasses calls it.
+void RegisterButtonsClasses();

@@ -1419,3 +1419,5 @@ const TClassInfo& TPanel::StaticClass() {
 }
 
 TPanel::TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+
+void RegisterControlsClasses() { RegisterClasses({&TPanel::StaticClass()}); }

@@ -586,3 +586,7 @@ char GetHotkey(const AnsiString& Caption);
 AnsiString StripHotkey(const AnsiString& Caption);
 // Whether Key (any case) is the access key of Caption.
 bool IsAccel(unsigned Key, const AnsiString& Caption);
+
+// Registers TPanel and the names of the controls' enumerations for the layout reader;
+// RegisterPlatformClasses calls it.
+void RegisterControlsClasses();

@@ -149,3 +149,6 @@ class TMemo : public TCustomMemo {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 };
+
+// Registers TEdit and TMemo for the layout reader; RegisterPlatformClasses calls it.
+void RegisterEditsClasses();

@@ -35,3 +35,6 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   unsigned FInterval = 1000;
 };
+
+// Registers TTimer for the layout reader; RegisterPlatformClasses calls it.
+void RegisterExtCtrlsClasses();

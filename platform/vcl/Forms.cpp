@@ -18,9 +18,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/GraphicsQt.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/WinApi.h"
@@ -47,19 +45,6 @@ class TPlatformApplication : public QApplication {
     }
   }
 };
-
-void RegisterOnce(const TClassInfo& Class) {
-  if (!FindClass(Class.Name())) RegisterClass(Class);
-}
-
-void RegisterVclClasses() {
-  RegisterOnce(TForm::StaticClass());
-  RegisterOnce(TPanel::StaticClass());
-  RegisterOnce(TLabel::StaticClass());
-  RegisterOnce(TButton::StaticClass());
-  RegisterOnce(TTimer::StaticClass());
-  RegisterOnce(TPopupMenu::StaticClass());
-}
 
 // Brings a window to the front; the offscreen platform of the tests has no stacking.
 void RaiseWindow(QWidget* Widget) {
@@ -580,9 +565,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
 }
 
-void TCustomForm::InitLayout(const AnsiString& ClassName) {
-  RegisterVclClasses();
-  ReadComponentRes(FindLayout(ClassName), this);
+void TCustomForm::InitLayout() {
+  const AnsiString& ClassName = ClassType().Name();
+  const char* Layout = FindLayout(ClassName);
+  if (!Layout) throw EReadError(Format("No stored layout for %s", ClassName.c_str()));
+  ReadComponentRes(Layout, this, TFieldCheck::Strict);
   DoCreate();
 }
 
@@ -741,7 +728,6 @@ void TApplication::Initialize() {
     platform_detail::Guarded(Control, [&] { Control->Dispatch(Message); });
     return true;
   });
-  RegisterVclClasses();
   ApplyProgramInfo();
   if (FTitle.empty()) FTitle = ProgramName();
   platform_detail::SetDefaultMessageCaption(FTitle);
@@ -895,3 +881,5 @@ TWinControl* TScreen::ActiveControl() const {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   return platform_detail::ControlOfWidget(QApplication::focusWidget());
 }
+
+void RegisterFormsClasses() { RegisterClasses({&TForm::StaticClass()}); }

@@ -5,8 +5,20 @@
 // layout in its constructor:
 //
 //   TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
-//     InitLayout("TMainForm1");
+//     InitLayout();
 //     SetCaption(ProgramTitle);
+//   }
+//
+// The form class publishes a field for each component of its layout, which the layout reader
+// sets, and the methods that the layout's events name:
+//
+//   const TClassInfo& TMainForm1::StaticClass() {
+//     static const TClassInfo Info =
+//         TClassBuilder<TMainForm1>("TMainForm1", &TForm::StaticClass())
+//             .Field(PUBLISHED_FIELD(TMainForm1, ConvertButton))
+//             .Method(PUBLISHED_METHOD(TMainForm1, ConvertButtonClick))
+//             .Build();
+//     return Info;
 //   }
 //
 // The program creates its forms through the application object, the first becoming the main
@@ -130,10 +142,12 @@ class TCustomForm : public TWinControl {
   TCloseQueryEvent OnCloseQuery;
 
  protected:
-  // Reads the stored layout registered for ClassName into this form (for the constructor of a
-  // derived form), then raises OnCreate; a layout that sets Visible shows the form once the
-  // constructor has finished.
-  void InitLayout(const AnsiString& ClassName);
+  // Reads the stored layout registered under the form's class name into this form (for the
+  // constructor of a derived form), then raises OnCreate; a layout that sets Visible shows the
+  // form once the constructor has finished. The layout and the class's published fields must
+  // match one to one (TFieldCheck::Strict): a component without a field, or a field without a
+  // component, fails the construction with EReadError.
+  void InitLayout();
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
@@ -304,3 +318,6 @@ class TScreen : public TComponent {
 };
 
 extern TScreen* Screen;
+
+// Registers TForm for the layout reader; RegisterPlatformClasses calls it.
+void RegisterFormsClasses();

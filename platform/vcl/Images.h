@@ -47,3 +47,6 @@ class TImage : public TGraphicControl {
   bool FProportional = false;
   bool FTransparent = false;
 };
+
+// Registers TImage for the layout reader; RegisterPlatformClasses calls it.
+void RegisterImagesClasses();

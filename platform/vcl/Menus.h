@@ -18,3 +18,6 @@ class TPopupMenu : public TComponent {
  private:
   bool FAutoPopup = true;
 };
+
+// Registers TPopupMenu for the layout reader; RegisterPlatformClasses calls it.
+void RegisterMenusClasses();

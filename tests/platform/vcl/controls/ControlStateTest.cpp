@@ -209,9 +209,9 @@ class TLayoutForm : public TForm {
   static const TClassInfo& StaticClass() {
     static const TClassInfo Info = TClassBuilder<TLayoutForm>("TLayoutForm", &TForm::StaticClass())
                                        .Creatable()
-                                       .Field("OkButton", &TLayoutForm::OkButton)
-                                       .Field("NameLabel", &TLayoutForm::NameLabel)
-                                       .Method("OkButtonClick", &TLayoutForm::OkButtonClick)
+                                       .Field(PUBLISHED_FIELD(TLayoutForm, OkButton))
+                                       .Field(PUBLISHED_FIELD(TLayoutForm, NameLabel))
+                                       .Method(PUBLISHED_METHOD(TLayoutForm, OkButtonClick))
                                        .Build();
     return Info;
   }

@@ -189,7 +189,7 @@ class TVisibleForm : public TForm {
  public:
   explicit TVisibleForm(TComponent* Owner, int* ShowCount) : TForm(Owner) {
     OnShow = [ShowCount](TObject*) { ++*ShowCount; };
-    InitLayout("TVisibleForm");
+    InitLayout();
     SetLeft(-1000);  // before the window first appears
   }
   static const TClassInfo& StaticClass() {
