@@ -83,6 +83,11 @@ void RegisterControlNames() {
       {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   RegisterEnum<TDragMode>({"dmManual", "dmAutomatic"});
   RegisterEnum<TDragKind>({"dkDrag", "dkDock"});
+  RegisterEnum<TImeMode>({"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                          "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+  RegisterEnum<TScrollBarKind>({"sbHorizontal", "sbVertical"});
+  RegisterEnum<TScrollCode>({"scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition",
+                             "scTrack", "scTop", "scBottom", "scEndScroll"});
   RegisterIdents<TCursor>(
       {{"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
        {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
@@ -122,12 +127,16 @@ const TClassInfo& TControl::StaticClass() {
                   Unpublished)
         .Property("DockSite", &TControl::DockSite, &TControl::SetDockSite, Default(false),
                   Unpublished)
+        .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, Default(crDrag),
+                  Unpublished)
         .Property("DragKind", &TControl::DragKind, &TControl::SetDragKind, Default(dkDrag),
                   Unpublished)
         .Property("DragMode", &TControl::DragMode, &TControl::SetDragMode, Default(dmManual),
                   Unpublished)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, Default(true), Unpublished)
         .Property("Font", &TControl::Font, &TControl::SetFont, Stored(&TControl::IsFontStored),
+                  Unpublished)
+        .Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, Default(0),
                   Unpublished)
         .Property("Hint", &TControl::Hint, &TControl::SetHint, Default(""), Unpublished)
         .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, Default(false),
@@ -140,6 +149,7 @@ const TClassInfo& TControl::StaticClass() {
                   Stored(&TControl::IsShowHintStored), Unpublished)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, Default(true), Unpublished)
         .Property("OnClick", &TControl::OnClick, Unpublished)
+        .Property("OnContextPopup", &TControl::OnContextPopup, Unpublished)
         .Property("OnDblClick", &TControl::OnDblClick, Unpublished)
         .Property("OnMouseDown", &TControl::OnMouseDown, Unpublished)
         .Property("OnMouseMove", &TControl::OnMouseMove, Unpublished)
@@ -637,6 +647,14 @@ void TControl::HintChanged() { Perform(CM_SHOWHINTCHANGED, 0, 0); }
 const TClassInfo& TWinControl::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TWinControl>("TWinControl", &TControl::StaticClass())
+          .Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, Default(true),
+                    Stored(&TWinControl::IsCtl3DStored), Unpublished)
+          .Property("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode, Default(imDontCare),
+                    Unpublished)
+          .Property("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName, Default(""),
+                    Unpublished)
+          .Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D,
+                    Default(true), Unpublished)
           .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, Default(-1),
                     Unpublished)
           .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, Default(false),
@@ -646,6 +664,7 @@ const TClassInfo& TWinControl::StaticClass() {
           .Property("OnKeyDown", &TWinControl::OnKeyDown, Unpublished)
           .Property("OnKeyPress", &TWinControl::OnKeyPress, Unpublished)
           .Property("OnKeyUp", &TWinControl::OnKeyUp, Unpublished)
+          .Property("OnUnDock", &TWinControl::OnUnDock, Unpublished)
           .Build();
   return Info;
 }
@@ -684,6 +703,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (Win) FTabList.push_back(Win);
   AControl->ParentFontChanged();
   AControl->ParentColorChanged();
+  if (Win) Win->ParentCtl3DChanged();
   if (Win) {
     if (HandleAllocated()) {
       if (Win->HandleAllocated()) {
@@ -858,6 +878,25 @@ void TWinControl::SetTabStop(bool Value) {
 
 std::vector<TWinControl*> TWinControl::TabList() const { return FTabList; }
 
+void TWinControl::SetCtl3D(bool Value) {
+  FParentCtl3D = false;
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (Value == FParentCtl3D) return;
+  FParentCtl3D = Value;
+  if (Value) ParentCtl3DChanged();
+}
+
+void TWinControl::ParentCtl3DChanged() {
+  if (!FParentCtl3D || !FParent || FParent->FCtl3D == FCtl3D) return;
+  FCtl3D = FParent->FCtl3D;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
   for (TWinControl* C : FTabList) {
     List.push_back(C);
@@ -896,8 +935,6 @@ bool TWinControl::Showing() const {
   if (!FParent) return false;
   return FParent->Showing();
 }
-
-TRect TWinControl::ClientRect() const { return TControl::ClientRect(); }
 
 void TWinControl::DisableAlign() { ++FAlignLevel; }
 
@@ -992,6 +1029,7 @@ void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TCom
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  ParentCtl3DChanged();
   FixupTabList();
   if (FAlignPending || !FControls.empty()) Realign();
 }
@@ -1079,6 +1117,15 @@ void TWinControl::Dispatch(TMessage& Message) {
       for (TControl* C : std::vector<TControl*>(FControls)) C->Dispatch(Notify);
       break;
     }
+    case CM_CTL3DCHANGED: {
+      Invalidate();
+      TMessage Notify{CM_PARENTCTL3DCHANGED, 0, 0, 0};
+      for (TControl* C : std::vector<TControl*>(FControls)) C->Dispatch(Notify);
+      break;
+    }
+    case CM_PARENTCTL3DCHANGED:
+      ParentCtl3DChanged();
+      break;
     case CM_VISIBLECHANGED:
       if (QWidget* W = WindowWidget(this); W && !W->isWindow()) W->setVisible(Visible());
       break;
@@ -1095,8 +1142,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
   }
 }
-
-void TWinControl::DefaultHandler(TMessage& Message) { TControl::DefaultHandler(Message); }
 
 void TWinControl::EraseBackground(TMessage& Message) {
   Message.Result = 1;
@@ -1165,11 +1210,6 @@ void TWinControl::Update() {
   if (FHandle) ::UpdateWindow(FHandle);
 }
 
-void TWinControl::Repaint() {
-  Invalidate();
-  Update();
-}
-
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
                                           bool CheckTabStop, bool CheckParent) const {
   std::vector<TWinControl*> List;
@@ -1195,19 +1235,10 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
     Next->SetFocus();
 }
 
-void TWinControl::TextChanged() { TControl::TextChanged(); }
-
 void TWinControl::BoundsChanged() {
   QWidget* W = WindowWidget(this);
   if (W && !W->isWindow()) W->setGeometry(Left(), Top(), Width(), Height());
 }
-
-void TWinControl::VisibleChanged() { TControl::VisibleChanged(); }
-void TWinControl::EnabledChanged() { TControl::EnabledChanged(); }
-void TWinControl::FontChanged() { TControl::FontChanged(); }
-void TWinControl::ColorChanged() { TControl::ColorChanged(); }
-void TWinControl::CursorChanged() { TControl::CursorChanged(); }
-void TWinControl::HintChanged() { TControl::HintChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // TGraphicControl
@@ -1276,6 +1307,8 @@ const TClassInfo& TCustomPanel::StaticClass() {
                     Default(bsNone), Unpublished)
           .Property("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint,
                     Default(true), Unpublished)
+          .Property("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked, Default(false),
+                    Unpublished)
           .Build();
   return Info;
 }

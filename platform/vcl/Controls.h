@@ -125,6 +125,47 @@ using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
 using TDockOverEvent = TEvent<TObject*, TDragDockObject*, int, int, TDragState, bool&>;
 using TDockDropEvent = TEvent<TObject*, TDragDockObject*, int, int>;
 using TGetSiteInfoEvent = TEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
+using TUnDockEvent = TEvent<TObject*, TControl*, TWinControl*, bool&>;
+// A right click or the menu key asks for a context menu at MousePos (client coordinates;
+// (-1, -1) from the keyboard); a handler that shows its own sets Handled.
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
+
+// The context number of a control's help topic; 0 for none.
+using THelpContext = int;
+
+// How the input method editor is set while a windowed control has the focus. Stored with
+// layouts; this platform leaves the input method to the window system.
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+// The name of an input method editor; empty for the system's choice.
+using TImeName = AnsiString;
+
+// Scroll bars: the orientation, and the step that a scroll event reports. "Up" is towards the
+// start: the left end of a horizontal bar, the top of a vertical one.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
 
 namespace platform_detail {
 class TControlWidgetAccess;
@@ -213,6 +254,12 @@ class TControl : public TComponent {
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   bool DockSite() const { return FDockSite; }
   void SetDockSite(bool Value) { FDockSite = Value; }
+  // The cursor shown over the control while something is dragged over it. Default: crDrag.
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // The help topic of the control. Default: 0.
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
 
   // A control with csSetCaption whose text is its name follows a change of the name.
   void SetName(const AnsiString& NewName) override;
@@ -263,6 +310,7 @@ class TControl : public TComponent {
   TDockDropEvent OnDockDrop;
   TEndDragEvent OnEndDock;
   TGetSiteInfoEvent OnGetSiteInfo;
+  TContextPopupEvent OnContextPopup;
 
   // Component streaming: a control's parent component is its parent window control.
   TComponent* GetParentComponent() const override;
@@ -348,6 +396,8 @@ class TControl : public TComponent {
   TDragMode FDragMode = dmManual;
   TDragKind FDragKind = dkDrag;
   bool FDockSite = false;
+  TCursor FDragCursor = crDrag;
+  THelpContext FHelpContext = 0;
   bool FPressed = false;  // a button went down on the control and a click may follow
   bool FAutoSizing = false;
 };
@@ -391,23 +441,36 @@ class TWinControl : public TControl {
   virtual bool Focused() const;
 
   bool Showing() const override;
-  TRect ClientRect() const override;
 
   // Alignment of the children; DisableAlign/EnableAlign bracket a batch of changes.
   void DisableAlign();
   void EnableAlign();
   void Realign();
 
+  // The three-dimensional look of the window's border (a sunken client edge rather than a flat
+  // line). Default: true; not stored while it follows the parent (ParentCtl3D).
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  // Whether Ctl3D follows the parent's. Default: true; setting Ctl3D clears it.
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+  // The input method editor's mode and name while the control has the focus. Defaults:
+  // imDontCare and "".
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const TImeName& ImeName() const { return FImeName; }
+  void SetImeName(const TImeName& Value) { FImeName = Value; }
+
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
+  TUnDockEvent OnUnDock;
 
   void Dispatch(TMessage& Message) override;
   void Invalidate() override;
   void Update() override;
-  void Repaint() override;
 
   // The writer stores, inside this control's block, its child controls that Root owns (then,
   // for the root, the owned components without a parent).
@@ -445,17 +508,12 @@ class TWinControl : public TControl {
   virtual void AdjustClientRect(TRect& Rect) const;
   virtual void AlignControls(TControl* AControl, TRect& Rect);
 
-  void DefaultHandler(TMessage& Message) override;
   void Loaded() override;
-
-  void TextChanged() override;
   void BoundsChanged() override;
-  void VisibleChanged() override;
-  void EnabledChanged() override;
-  void FontChanged() override;
-  void ColorChanged() override;
-  void CursorChanged() override;
-  void HintChanged() override;
+
+  // Takes the parent's Ctl3D while ParentCtl3D is set.
+  void ParentCtl3DChanged();
+  bool IsCtl3DStored() const { return !FParentCtl3D; }
 
   // The window is a native control (a button, an edit): it paints itself and handles its own
   // input; the control is told of the input afterwards.
@@ -474,6 +532,10 @@ class TWinControl : public TControl {
   HWND FHandle = nullptr;
   int FTabOrder = -1;  // the tab order read from a layout, put in place once it is loaded
   bool FTabStop = false;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   int FAlignLevel = 0;
   bool FAlignPending = false;
   bool FAligning = false;
@@ -552,6 +614,10 @@ class TCustomPanel : public TCustomControl {
   void SetBorderStyle(TBorderStyle Value);
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
+  // A flag for designers that host other windows in the panel; the panel itself does not read
+  // it. Default: false.
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value) { FLocked = Value; }
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
 
@@ -566,6 +632,7 @@ class TCustomPanel : public TCustomControl {
   int FBorderWidth = 0;
   TBorderStyle FBorderStyle = bsNone;
   bool FFullRepaint = true;
+  bool FLocked = false;
   TAlignment FAlignment = taCenter;
 };
 
