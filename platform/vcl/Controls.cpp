@@ -16,12 +16,6 @@
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/WinApi.h"
 
-namespace platform_detail {
-void ForgetControl(TControl* Control);
-void ForgetWidget(QWidget* Widget);
-bool WidgetRouting(QWidget* Widget);
-}  // namespace platform_detail
-
 using platform_detail::TControlWidgetAccess;
 using platform_detail::WindowWidget;
 
@@ -67,10 +61,6 @@ TCustomForm* GetParentForm(const TControl* Control) {
 }
 
 namespace {
-
-bool IsWindowed(const TControl* Control) {
-  return dynamic_cast<const TWinControl*>(Control) != nullptr;
-}
 
 void RegisterControlNames() {
   RegisterGraphicsNames();
@@ -216,22 +206,14 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  const TRect Old = BoundsRect();
   const bool Sized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FParent && !IsWindowed(this) && FVisible) {
-    FParent->InvalidateRect(Old, true);
-    FParent->InvalidateRect(BoundsRect(), true);
-  }
   BoundsChanged();
   if (FAlign != alNone) RequestAlign();
-  if (Sized) {
-    if (auto* Win = dynamic_cast<TWinControl*>(this)) Win->Realign();
-    if (!ComponentState().Contains(csLoading)) Resize();
-  }
+  if (Sized) Perform(WM_SIZE, 0, MakeSizeLParam(FWidth, FHeight));
 }
 
 TRect TControl::BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
@@ -254,10 +236,6 @@ void TControl::SetClientHeight(int Value) {
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
 TPoint TControl::ClientOrigin() const {
-  if (QWidget* W = WindowWidget(dynamic_cast<const TWinControl*>(this))) {
-    const QPoint Origin = W->mapToGlobal(QPoint(0, 0));
-    return Point(Origin.x(), Origin.y());
-  }
   if (!FParent) return Point(FLeft, FTop);
   const TPoint Origin = FParent->ClientOrigin();
   return Point(Origin.x + FLeft, Origin.y + FTop);
@@ -427,11 +405,6 @@ void TControl::Invalidate() {
 }
 
 void TControl::InvalidateRect(const TRect& R, bool Erase) {
-  if (auto* Win = dynamic_cast<TWinControl*>(this)) {
-    if (!Win->HandleAllocated()) return;
-    ::InvalidateRect(Win->FHandle, &R, Erase);
-    return;
-  }
   if (!FParent || !FVisible) return;
   TRect InParent = R;
   OffsetRect(InParent, FLeft, FTop);
@@ -448,23 +421,11 @@ void TControl::Repaint() {
   Update();
 }
 
-void TControl::BringToFront() {
+void TControl::SetZOrder(bool TopMost) {
   if (!FParent) return;
   auto& List = FParent->FControls;
   List.erase(std::find(List.begin(), List.end(), this));
-  List.push_back(this);
-  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->HandleAllocated())
-    WindowWidget(Win)->raise();
-  Invalidate();
-}
-
-void TControl::SendToBack() {
-  if (!FParent) return;
-  auto& List = FParent->FControls;
-  List.erase(std::find(List.begin(), List.end(), this));
-  List.insert(List.begin(), this);
-  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->HandleAllocated())
-    WindowWidget(Win)->lower();
+  List.insert(TopMost ? List.end() : List.begin(), this);
   Invalidate();
 }
 
@@ -474,26 +435,11 @@ intptr_t TControl::Perform(unsigned Msg, intptr_t WParam, intptr_t LParam) {
   return Message.Result;
 }
 
-namespace {
-
-TShiftState ShiftFromKeys(unsigned Keys) {
-  TShiftState Shift;
-  if (Keys & MK_SHIFT) Shift << ssShift;
-  if (Keys & MK_CONTROL) Shift << ssCtrl;
-  if (Keys & MK_LBUTTON) Shift << ssLeft;
-  if (Keys & MK_RBUTTON) Shift << ssRight;
-  if (Keys & MK_MBUTTON) Shift << ssMiddle;
-  if (Keys & MK_ALT) Shift << ssAlt;
-  return Shift;
-}
-
-}  // namespace
-
 void TControl::WMMouse(TMessage& Message) {
   const TWMMouse Mouse{Message};
   const int X = Mouse.XPos();
   const int Y = Mouse.YPos();
-  TShiftState Shift = ShiftFromKeys(Mouse.Keys());
+  TShiftState Shift = Mouse.Shift();
   auto ButtonOf = [](unsigned Msg) {
     switch (Msg) {
       case WM_RBUTTONDOWN:
@@ -562,12 +508,13 @@ void TControl::Dispatch(TMessage& Message) {
       const TPoint Pos = Point(MouseLParamX(Message.LParam), MouseLParamY(Message.LParam));
       const int Delta =
           static_cast<int16_t>((static_cast<uintptr_t>(Message.WParam) >> 16) & 0xFFFF);
-      Message.Result =
-          DoMouseWheel(ShiftFromKeys(static_cast<unsigned>(Message.WParam) & 0xFFFF), Delta, Pos)
-              ? 1
-              : 0;
+      Message.Result = DoMouseWheel(TWMMouse{Message}.Shift(), Delta, Pos) ? 1 : 0;
       break;
     }
+    case WM_CANCELMODE:
+      // The press lost the pointer: no click follows it.
+      FPressed = false;
+      break;
     case CM_MOUSEENTER:
       OnMouseEnter(this);
       break;
@@ -581,7 +528,10 @@ void TControl::Dispatch(TMessage& Message) {
       Invalidate();
       break;
     case CM_VISIBLECHANGED:
-      if (FParent && !IsWindowed(this)) FParent->InvalidateRect(BoundsRect(), true);
+      if (FParent && !IsWindowed()) FParent->InvalidateRect(BoundsRect(), true);
+      break;
+    case WM_SIZE:
+      if (!ComponentState().Contains(csLoading)) Resize();
       break;
     case CM_PARENTFONTCHANGED:
       ParentFontChanged();
@@ -634,8 +584,15 @@ void TControl::Loaded() {
 
 void TControl::TextChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
 void TControl::BoundsChanged() {}
-void TControl::VisibleChanged() { Perform(CM_VISIBLECHANGED, FVisible ? 1 : 0, 0); }
-void TControl::EnabledChanged() { Perform(CM_ENABLEDCHANGED, 0, 0); }
+// A control that is hidden or disabled loses the mouse capture, for itself and its children.
+void TControl::VisibleChanged() {
+  if (!FVisible) platform_detail::CancelMouseCapture(this);
+  Perform(CM_VISIBLECHANGED, FVisible ? 1 : 0, 0);
+}
+void TControl::EnabledChanged() {
+  if (!FEnabled) platform_detail::CancelMouseCapture(this);
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
 void TControl::FontChanged() { Perform(CM_FONTCHANGED, 0, 0); }
 void TControl::ColorChanged() { Perform(CM_COLORCHANGED, 0, 0); }
 void TControl::CursorChanged() { Perform(CM_CURSORCHANGED, 0, 0); }
@@ -724,15 +681,13 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
   if (It == FControls.end()) return;
-  if (!IsWindowed(AControl)) AControl->Invalidate();
+  if (!AControl->IsWindowed()) AControl->Invalidate();
   FControls.erase(It);
   if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Win), FTabList.end());
     for (TWinControl* P = this; P; P = P->FParent)
-      if (auto* Form = dynamic_cast<TCustomForm*>(P);
-          Form && Form->ActiveControl() &&
-          (Form->ActiveControl() == Win || Win->ContainsControl(Form->ActiveControl())))
-        Form->SetActiveControl(nullptr);
+      if (auto* Form = dynamic_cast<TCustomForm*>(P))
+        TControlWidgetAccess::ControlRemoving(Form, Win);
     if (Win->HandleAllocated()) Win->DestroyWnd();
   }
   AControl->FParent = nullptr;
@@ -749,7 +704,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled,
                                     bool AllowWinControls) const {
   for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
     TControl* C = *It;
-    if (!AllowWinControls && IsWindowed(C)) continue;
+    if (!AllowWinControls && C->IsWindowed()) continue;
     if (!C->Visible() || (!AllowDisabled && !C->Enabled())) continue;
     if (PtInRect(C->BoundsRect(), Pos)) return C;
   }
@@ -1042,7 +997,7 @@ bool BroadcastToChildren(const std::vector<TControl*>& Children, TMessage& Messa
                          bool WindowedOnly) {
   const std::vector<TControl*> Copy = Children;
   for (TControl* C : Copy) {
-    if (WindowedOnly && !IsWindowed(C)) continue;
+    if (WindowedOnly && !C->IsWindowed()) continue;
     C->Dispatch(Message);
     if (Message.Result != 0) return true;
   }
@@ -1059,10 +1014,10 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_PAINT:
       PaintHandler(Message);
       break;
-    case WM_SETFOCUS:
+    case CM_ENTER:
       DoEnter();
       break;
-    case WM_KILLFOCUS:
+    case CM_EXIT:
       DoExit();
       break;
     case WM_GETDLGCODE:
@@ -1125,6 +1080,11 @@ void TWinControl::Dispatch(TMessage& Message) {
     }
     case CM_PARENTCTL3DCHANGED:
       ParentCtl3DChanged();
+      break;
+    case WM_SIZE:
+      // The children are in place before the control hears of its new size.
+      Realign();
+      TControl::Dispatch(Message);
       break;
     case CM_VISIBLECHANGED:
       if (QWidget* W = WindowWidget(this); W && !W->isWindow()) W->setVisible(Visible());
@@ -1206,6 +1166,27 @@ void TWinControl::Invalidate() {
   if (FHandle) ::InvalidateRect(FHandle, nullptr, !ControlStyle().Contains(csOpaque));
 }
 
+void TWinControl::InvalidateRect(const TRect& Rect, bool Erase) {
+  if (FHandle) ::InvalidateRect(FHandle, &Rect, Erase);
+}
+
+TPoint TWinControl::ClientOrigin() const {
+  QWidget* W = WindowWidget(this);
+  if (!W) return TControl::ClientOrigin();
+  const QPoint Origin = W->mapToGlobal(QPoint(0, 0));
+  return Point(Origin.x(), Origin.y());
+}
+
+void TWinControl::SetZOrder(bool TopMost) {
+  TControl::SetZOrder(TopMost);
+  if (QWidget* W = WindowWidget(this)) {
+    if (TopMost)
+      W->raise();
+    else
+      W->lower();
+  }
+}
+
 void TWinControl::Update() {
   if (FHandle) ::UpdateWindow(FHandle);
 }
@@ -1263,6 +1244,15 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 }
 
 void TGraphicControl::Paint() {}
+
+void TGraphicControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TRect Old = BoundsRect();
+  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // It is painted by its parent: both the place it left and the place it took.
+  if (BoundsRect() == Old || !Parent() || !Visible()) return;
+  Parent()->InvalidateRect(Old, true);
+  Parent()->InvalidateRect(BoundsRect(), true);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TCustomControl

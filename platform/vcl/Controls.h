@@ -199,7 +199,8 @@ class TControl : public TComponent {
   void SetClientWidth(int Value);
   void SetClientHeight(int Value);
   virtual TRect ClientRect() const;
-  TPoint ClientOrigin() const;  // the client area's top-left corner in screen coordinates
+  // The client area's top-left corner in screen coordinates.
+  virtual TPoint ClientOrigin() const;
   TPoint ClientToScreen(const TPoint& Point) const;
   TPoint ScreenToClient(const TPoint& Point) const;
 
@@ -274,15 +275,21 @@ class TControl : public TComponent {
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
 
-  // Painting: Invalidate asks for a paint (with the background erased first), Update paints
-  // what is pending at once, Repaint does both.
+  // Whether the control has a window of its own (it is a TWinControl).
+  virtual bool IsWindowed() const { return false; }
+
+  // Painting: Invalidate asks for a paint (with the background erased first unless the control
+  // is csOpaque), Update paints what is pending at once, Repaint does both. InvalidateRect asks
+  // for a part of the client area; with Erase false the paint sends no WM_ERASEBKGND for it.
   virtual void Invalidate();
-  void InvalidateRect(const TRect& Rect, bool Erase);
+  virtual void InvalidateRect(const TRect& Rect, bool Erase);
   virtual void Update();
   virtual void Repaint();
   void Refresh() { Repaint(); }
-  void BringToFront();
-  void SendToBack();
+  // Puts the control above (TopMost) or below its siblings.
+  void BringToFront() { SetZOrder(true); }
+  void SendToBack() { SetZOrder(false); }
+  virtual void SetZOrder(bool TopMost);
 
   intptr_t Perform(unsigned Msg, intptr_t WParam, intptr_t LParam);
   virtual void Dispatch(TMessage& Message);
@@ -468,8 +475,13 @@ class TWinControl : public TControl {
   TKeyEvent OnKeyUp;
   TUnDockEvent OnUnDock;
 
+  bool IsWindowed() const override { return true; }
+  TPoint ClientOrigin() const override;
+  void SetZOrder(bool TopMost) override;
+
   void Dispatch(TMessage& Message) override;
   void Invalidate() override;
+  void InvalidateRect(const TRect& Rect, bool Erase) override;
   void Update() override;
 
   // The writer stores, inside this control's block, its child controls that Root owns (then,
@@ -556,6 +568,7 @@ class TGraphicControl : public TControl {
   // clipped to it; at other times it draws nothing but measures text with the control's font.
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Dispatch(TMessage& Message) override;
 
  protected:

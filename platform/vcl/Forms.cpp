@@ -512,6 +512,41 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   }
 }
 
+void TCustomForm::FocusMoved(TWinControl* Control) {
+  if (Control != this && Control != FActiveControl) {
+    if (FActiveControl) FActiveControl->RemoveFreeNotification(this);
+    FActiveControl = Control;
+    Control->FreeNotification(this);
+  }
+  TWinControl* Target = Control == this ? nullptr : Control;
+  const unsigned Move = ++FFocusMoves;
+  while (FFocusedControl && !(Target && FFocusedControl->ContainsControl(Target))) {
+    TWinControl* Leaving = FFocusedControl;
+    FFocusedControl = Leaving->Parent() == this ? nullptr : Leaving->Parent();
+    Leaving->Perform(CM_EXIT, 0, 0);
+    if (Move != FFocusMoves) return;
+  }
+  while (Target && FFocusedControl != Target) {
+    TWinControl* Base = FFocusedControl ? FFocusedControl : this;
+    TWinControl* Entering = Target;
+    while (Entering->Parent() && Entering->Parent() != Base) Entering = Entering->Parent();
+    if (Entering->Parent() != Base) return;  // not a control of this form
+    FFocusedControl = Entering;
+    Entering->Perform(CM_ENTER, 0, 0);
+    if (Move != FFocusMoves) return;
+  }
+}
+
+void TCustomForm::ControlRemoving(TWinControl* Control) {
+  if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl)))
+    SetActiveControl(nullptr);
+  // The focus state steps back to the container that the control leaves, without notices.
+  if (FFocusedControl && Control->ContainsControl(FFocusedControl)) {
+    TWinControl* Container = Control->Parent();
+    FFocusedControl = Container == this ? nullptr : Container;
+  }
+}
+
 void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control) return;
   if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -665,10 +700,11 @@ void RestartApplication() {
 }
 
 void TControlWidgetAccess::NoteFocus(TCustomForm* Form, TWinControl* Control) {
-  if (Form->FActiveControl == Control) return;
-  if (Form->FActiveControl) Form->FActiveControl->RemoveFreeNotification(Form);
-  Form->FActiveControl = Control;
-  Control->FreeNotification(Form);
+  Form->FocusMoved(Control);
+}
+
+void TControlWidgetAccess::ControlRemoving(TCustomForm* Form, TWinControl* Control) {
+  Form->ControlRemoving(Control);
 }
 
 }  // namespace platform_detail

@@ -116,6 +116,10 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return FModalLoop != nullptr; }
 
   // The control that gets the focus when the form is shown (and that has it while shown).
+  // When the focus moves from one control of the form to another, each container that it
+  // leaves hears CM_EXIT (OnExit), innermost first, up to the one that holds both controls;
+  // then each container that it enters hears CM_ENTER (OnEnter), outermost first, down to the
+  // control itself.
   TWinControl* ActiveControl() const;
   void SetActiveControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
@@ -177,6 +181,8 @@ class TCustomForm : public TWinControl {
   void WindowResized(int AClientWidth, int AClientHeight);
   void WindowActivated(bool Active);
   void CloseFromWindow();
+  void FocusMoved(TWinControl* Control);
+  void ControlRemoving(TWinControl* Control);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -190,6 +196,10 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   void* FModalLoop = nullptr;
   TWinControl* FActiveControl = nullptr;
+  // The innermost control that has heard CM_ENTER and not yet CM_EXIT; nullptr for the form.
+  TWinControl* FFocusedControl = nullptr;
+  // Counts focus moves, so that a move made by an enter or exit handler ends the one under way.
+  unsigned FFocusMoves = 0;
   bool FPlaced = false;
   bool FShowPending = false;
   // The frame as the window system reported it once shown; an estimate before.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
 
 namespace {
@@ -387,13 +388,11 @@ HWND GetFocus() {
   return platform_detail::HwndOf(QApplication::focusWidget());
 }
 
-bool InvalidateRect(HWND Wnd, const TRect* Rect, bool) {
+bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase) {
   QWidget* W = platform_detail::WidgetOf(Wnd);
   if (!W) return false;
-  if (Rect)
-    W->update(QRect(Rect->Left, Rect->Top, Rect->Width(), Rect->Height()));
-  else
-    W->update();
+  const QRect Area = Rect ? QRect(Rect->Left, Rect->Top, Rect->Width(), Rect->Height()) : W->rect();
+  platform_detail::InvalidateArea(W, Area, Erase);
   return true;
 }
 

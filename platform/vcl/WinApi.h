@@ -57,8 +57,9 @@ void ResetSystemTables();
 // The window that has the keyboard focus, or nullptr.
 HWND GetFocus();
 // Asks for Rect (the whole client area when nullptr) of the window to be
-// painted. The window's erase message is sent before the paint as always;
-// Erase only records that the caller asked for it.
+// painted. With Erase the paint sends the window WM_ERASEBKGND for the area
+// first; without, it sends none for that area (unless the area is asked for
+// again with Erase, or the window system exposes it meanwhile).
 bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase);
 // Paints what is invalid of the window now.
 bool UpdateWindow(HWND Wnd);

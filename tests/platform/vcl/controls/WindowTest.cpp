@@ -49,6 +49,46 @@ TEST(Window, EraseMessageComesBeforeEachPaintAndAnAnswerSuppressesTheErase) {
   }
 }
 
+TEST(Window, InvalidatingWithoutEraseSendsNoEraseMessageForTheArea) {
+  TShownForm Form;
+  auto* Probe = new TProbe(&Form);
+  Probe->SetParent(&Form);
+  Form.Show();
+  ProcessEvents();
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<TRect, bool>> Areas;
+    int Erases;
+  };
+  const TCase Cases[] = {
+      {"without erase", {{Rect(0, 0, 10, 10), false}}, 0},
+      {"with erase", {{Rect(0, 0, 10, 10), true}}, 1},
+      {"asked again with erase", {{Rect(0, 0, 10, 10), false}, {Rect(0, 0, 10, 10), true}}, 1},
+      {"another area with erase", {{Rect(0, 0, 10, 10), false}, {Rect(20, 20, 30, 30), true}}, 1},
+      {"the whole window without erase", {{Probe->ClientRect(), false}}, 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Probe->Messages.clear();
+    for (const auto& [Area, Erase] : C.Areas) Probe->InvalidateRect(Area, Erase);
+    ProcessEvents();
+    EXPECT_EQ(Probe->Count(WM_PAINT), 1);
+    EXPECT_EQ(Probe->Count(WM_ERASEBKGND), C.Erases);
+  }
+
+  // A graphic control asks its parent's window, with its own erase flag.
+  auto* Shape = new TMouseLog<TGraphicControl>(&Form);
+  Shape->SetParent(Probe);
+  Shape->SetBounds(5, 5, 10, 10);
+  ProcessEvents();
+  for (bool Erase : {false, true}) {
+    Probe->Messages.clear();
+    Shape->InvalidateRect(Rect(0, 0, 4, 4), Erase);
+    ProcessEvents();
+    EXPECT_EQ(Probe->Count(WM_ERASEBKGND), Erase ? 1 : 0);
+  }
+}
+
 TEST(Window, FocusMessagesReachDispatchAndRaiseEnterAndExit) {
   TShownForm Form;
   auto* A = new TProbe(&Form);
