@@ -25,6 +25,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
 
 namespace platform_detail {
 
@@ -417,6 +418,15 @@ QRegion TakeEraseArea(const QWidget* Widget, const QRegion& Region) {
   return Erase;
 }
 
+// The border that the window's styles ask for, drawn by the platform over the window's edge.
+void DrawWindowBorder(const TWinControl* Control, HDC DC) {
+  TRect Frame = Rect(0, 0, Control->Width(), Control->Height());
+  if (TControlWidgetAccess::WindowExStyle(Control) & WS_EX_CLIENTEDGE)
+    DrawEdge(DC, Frame, EDGE_SUNKEN, BF_RECT);
+  else if (TControlWidgetAccess::WindowStyle(Control) & WS_BORDER)
+    DrawEdge(DC, Frame, BDR_SUNKENOUTER, BF_RECT | BF_MONO);
+}
+
 bool HandlePaint(const TRoute& R, QPaintEvent* Event) {
   if (TControlWidgetAccess::NativeWindow(R.Control)) return R.Native(Event);
   QPainter Painter(R.Widget);
@@ -447,6 +457,7 @@ bool HandlePaint(const TRoute& R, QPaintEvent* Event) {
   TMessage Paint{WM_PAINT, DC, 0, 0};
   R.Control->Dispatch(Paint);
   Painter.restore();
+  DrawWindowBorder(R.Control, reinterpret_cast<HDC>(DC));
   return true;
 }
 

@@ -214,6 +214,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   BoundsChanged();
   if (FAlign != alNone) RequestAlign();
   if (Sized) Perform(WM_SIZE, 0, MakeSizeLParam(FWidth, FHeight));
+  if (FParent) FParent->ControlChanged();
 }
 
 TRect TControl::BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
@@ -284,6 +285,7 @@ void TControl::SetVisible(bool Value) {
   FVisible = Value;
   VisibleChanged();
   if (FAlign != alNone) RequestAlign();
+  if (FParent) FParent->ControlChanged();
 }
 
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
@@ -676,6 +678,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Invalidate();
   }
   if (AControl->FAlign != alNone && AControl->FVisible) Realign();
+  ControlChanged();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -692,6 +695,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   }
   AControl->FParent = nullptr;
   if (AControl->FAlign != alNone) Realign();
+  ControlChanged();
 }
 
 bool TWinControl::ContainsControl(const TControl* AControl) const {
@@ -723,15 +727,10 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
-  Params.Caption = FText;
   Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
   if (Visible()) Params.Style |= WS_VISIBLE;
   if (FTabStop) Params.Style |= WS_TABSTOP;
-  Params.X = Left();
-  Params.Y = Top();
-  Params.Width = Width();
-  Params.Height = Height();
-  Params.WndParent = FParent ? FParent->FHandle : nullptr;
+  Params.ExStyle = 0;
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams&) {
@@ -744,6 +743,8 @@ void TWinControl::CreateWnd() {
   CreateParams(Params);
   CreateWindowHandle(Params);
   if (!FHandle) throw EOutOfResources("Error creating window");
+  FWindowStyle = Params.Style;
+  FWindowExStyle = Params.ExStyle;
   InitializeWindow();
   for (TControl* Child : FControls)
     if (auto* Win = dynamic_cast<TWinControl*>(Child)) Win->HandleNeeded();
@@ -757,9 +758,19 @@ void TWinControl::InitializeWindow() {
   W->setEnabled(Enabled());
   if (Cursor() != crDefault) W->setCursor(platform_detail::CursorShape(Cursor()));
   if (!W->isWindow()) {
+    UpdateOpacity();
     W->setGeometry(Left(), Top(), Width(), Height());
     W->setVisible(Visible());
   }
+}
+
+void TWinControl::UpdateOpacity() {
+  QWidget* W = WindowWidget(this);
+  if (!W || FNativeWindow || W->isWindow()) return;
+  // A window covers what lies behind it unless it is made transparent or has no colour; then
+  // Qt paints the parent and the siblings beneath first.
+  const bool Opaque = !(FWindowExStyle & WS_EX_TRANSPARENT) && Color() != clNone;
+  W->setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
 void TWinControl::DestroyWnd() {
@@ -828,6 +839,10 @@ void TWinControl::FixupTabList() {
 void TWinControl::SetTabStop(bool Value) {
   if (Value == FTabStop) return;
   FTabStop = Value;
+  if (Value)
+    FWindowStyle |= WS_TABSTOP;
+  else
+    FWindowStyle &= ~WS_TABSTOP;
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }
 
@@ -919,6 +934,34 @@ void TWinControl::AlignChildren() {
     throw;
   }
   FAligning = false;
+  AdjustSize();
+}
+
+void TWinControl::ControlChanged() {
+  // Alignment moves children by the batch and sizes the control once it is done.
+  if (!FAligning && !ComponentState().Contains(csDestroying)) AdjustSize();
+}
+
+bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
+  TRect Area = ClientRect();
+  AdjustClientRect(Area);
+  int Right = -1;
+  int Bottom = -1;
+  for (const TControl* C : FControls) {
+    if (!C->Visible()) continue;
+    const TAlign A = C->Align();
+    if (A != alTop && A != alBottom && A != alClient)
+      Right = std::max(Right, C->Left() + C->Width());
+    if (A != alLeft && A != alRight && A != alClient)
+      Bottom = std::max(Bottom, C->Top() + C->Height());
+  }
+  if (Right < 0 && Bottom < 0) return false;
+  const TRect Client = ClientRect();
+  // The borders outside the children: the bevels within the client area and the frame beyond.
+  if (Right >= 0) NewWidth = Right + (Client.Right - Area.Right) + (Width() - Client.Width());
+  if (Bottom >= 0)
+    NewHeight = Bottom + (Client.Bottom - Area.Bottom) + (Height() - Client.Height());
+  return true;
 }
 
 void TWinControl::AdjustClientRect(TRect&) const {}
@@ -1067,6 +1110,7 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
     }
     case CM_COLORCHANGED: {
+      UpdateOpacity();
       Invalidate();
       TMessage Notify{CM_PARENTCOLORCHANGED, 0, 0, 0};
       for (TControl* C : std::vector<TControl*>(FControls)) C->Dispatch(Notify);
@@ -1343,8 +1387,32 @@ void TCustomPanel::SetBorderWidth(int Value) {
 void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
   if (Value == FBorderStyle) return;
   FBorderStyle = Value;
+  // The window is made anew with the border's styles.
+  RecreateWnd();
   Realign();
   Invalidate();
+}
+
+void TCustomPanel::Dispatch(TMessage& Message) {
+  TCustomControl::Dispatch(Message);
+  if (Message.Msg == CM_CTL3DCHANGED && FBorderStyle == bsSingle) {
+    RecreateWnd();
+    Realign();
+  }
+}
+
+void TCustomPanel::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle != bsSingle) return;
+  if (Ctl3D())
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= WS_BORDER;
+}
+
+int TCustomPanel::BorderInset() const {
+  if (FBorderStyle != bsSingle) return 0;
+  return Ctl3D() ? 2 : 1;
 }
 
 void TCustomPanel::SetAlignment(TAlignment Value) {
@@ -1354,16 +1422,17 @@ void TCustomPanel::SetAlignment(TAlignment Value) {
 }
 
 void TCustomPanel::AdjustClientRect(TRect& R) const {
-  int Inset = FBorderWidth;
+  int Inset = BorderInset() + FBorderWidth;
   if (FBevelOuter != bvNone) Inset += FBevelWidth;
   if (FBevelInner != bvNone) Inset += FBevelWidth;
-  if (FBorderStyle == bsSingle) Inset += 1;
   InflateRect(R, -Inset, -Inset);
 }
 
 void TCustomPanel::Paint() {
   TCanvas* C = Canvas();
   TRect R = ClientRect();
+  // The window border, which the platform draws, lies outside the face.
+  InflateRect(R, -BorderInset(), -BorderInset());
   auto Bevel = [&](TBevelCut Cut) {
     if (Cut == bvNone) return;
     const TColor TopColor = Cut == bvLowered ? clBtnShadow : clBtnHighlight;
@@ -1373,7 +1442,6 @@ void TCustomPanel::Paint() {
     else
       Frame3D(C, R, TopColor, BottomColor, FBevelWidth);
   };
-  if (FBorderStyle == bsSingle) Frame3D(C, R, clWindowFrame, clWindowFrame, 1);
   Bevel(FBevelOuter);
   if (FBorderWidth > 0) Frame3D(C, R, Color(), Color(), FBorderWidth);
   Bevel(FBevelInner);

@@ -83,16 +83,17 @@ enum TControlStyleFlag {
 };
 using TControlStyle = TSet<TControlStyleFlag>;
 
-// The parameters a windowed control's window is created from (CreateParams fills them).
+// The styles a windowed control's window is created with; CreateParams fills them from the
+// control's state, and the window is made from them:
+//   WS_TABSTOP          the control takes part in Tab navigation (TabStop);
+//   WS_BORDER           the platform draws a one-pixel frame around the window;
+//   WS_EX_CLIENTEDGE    the platform draws a sunken three-dimensional edge instead;
+//   WS_EX_TRANSPARENT   the parent's painting and the siblings beneath show through wherever
+//                       the control paints nothing, and it is painted after them; without it
+//                       the window covers what lies behind it (unless its Color is clNone).
 struct TCreateParams {
-  AnsiString Caption;
   uint32_t Style = 0;
   uint32_t ExStyle = 0;
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  HWND WndParent = nullptr;
 };
 
 using TModalResult = int;
@@ -519,6 +520,10 @@ class TWinControl : public TControl {
   // The rectangle in which the children are aligned.
   virtual void AdjustClientRect(TRect& Rect) const;
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // With AutoSize the control encloses its visible children: it reaches to their right and
+  // bottom edges (with its own borders around them); children that follow its width or height
+  // through their alignment do not count for that side.
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
   void Loaded() override;
   void BoundsChanged() override;
@@ -539,9 +544,17 @@ class TWinControl : public TControl {
   void AlignChildren();
   void GetTabOrderList(std::vector<TWinControl*>& List) const;
 
+  // The window's opacity follows its styles and its colour.
+  void UpdateOpacity();
+  // A child was added, removed, moved, sized, shown or hidden.
+  void ControlChanged();
+
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   HWND FHandle = nullptr;
+  // The styles the window was made with (CreateParams), kept up to date with TabStop.
+  uint32_t FWindowStyle = 0;
+  uint32_t FWindowExStyle = 0;
   int FTabOrder = -1;  // the tab order read from a layout, put in place once it is loaded
   bool FTabStop = false;
   bool FCtl3D = true;
@@ -625,6 +638,8 @@ class TCustomPanel : public TCustomControl {
   void SetBorderWidth(int Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+
+  void Dispatch(TMessage& Message) override;
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
   // A flag for designers that host other windows in the panel; the panel itself does not read
@@ -635,10 +650,15 @@ class TCustomPanel : public TCustomControl {
   void SetAlignment(TAlignment Value);
 
  protected:
+  // A single border is a window border: a sunken edge with Ctl3D, else a flat frame.
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void AdjustClientRect(TRect& Rect) const override;
 
  private:
+  // The width of the window border that BorderStyle and Ctl3D give.
+  int BorderInset() const;
+
   TBevelCut FBevelInner = bvNone;
   TBevelCut FBevelOuter = bvRaised;
   int FBevelWidth = 1;

@@ -87,6 +87,9 @@ bool WidgetRouting(QWidget* Widget);
 class TControlWidgetAccess {
  public:
   static bool NativeWindow(const TWinControl* Control) { return Control->FNativeWindow; }
+  // The styles (GWL_STYLE) and extended styles (GWL_EXSTYLE) the window was made with.
+  static uint32_t WindowStyle(const TWinControl* Control) { return Control->FWindowStyle; }
+  static uint32_t WindowExStyle(const TWinControl* Control) { return Control->FWindowExStyle; }
   static void SetHandle(TWinControl* Control, HWND Handle) { Control->FHandle = Handle; }
   static const std::vector<TControl*>& Children(const TWinControl* Control) {
     return Control->FControls;

@@ -278,7 +278,6 @@ void TCustomForm::ApplyWindowFlags() {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style &= ~WS_CHILD;
-  Params.WndParent = nullptr;
 }
 
 void TCustomForm::CreateWindowHandle(const TCreateParams&) {

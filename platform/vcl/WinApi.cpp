@@ -396,6 +396,20 @@ bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase) {
   return true;
 }
 
+std::uint32_t GetWindowLong(HWND Wnd, int Index) {
+  const TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));
+  if (!Control) return 0;
+  using platform_detail::TControlWidgetAccess;
+  switch (Index) {
+    case GWL_STYLE:
+      return TControlWidgetAccess::WindowStyle(Control);
+    case GWL_EXSTYLE:
+      return TControlWidgetAccess::WindowExStyle(Control);
+    default:
+      return 0;
+  }
+}
+
 bool UpdateWindow(HWND Wnd) {
   QWidget* W = platform_detail::WidgetOf(Wnd);
   if (!W) return false;

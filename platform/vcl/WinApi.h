@@ -63,6 +63,9 @@ HWND GetFocus();
 bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase);
 // Paints what is invalid of the window now.
 bool UpdateWindow(HWND Wnd);
+// The styles (GWL_STYLE) or extended styles (GWL_EXSTYLE) that a control's window was made
+// with; 0 for another index or a window that is no control's.
+std::uint32_t GetWindowLong(HWND Wnd, int Index);
 
 // ---------------------------------------------------------------------------
 // Window timers. A timer ticks through the event loop, also inside a modal
