@@ -18,6 +18,23 @@
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 using TNumGlyphs = int;
 
+// Where a button's glyph and caption go: the top-left corner of each on the face.
+struct TGlyphPlacement {
+  TPoint Glyph;
+  TPoint Text;
+  bool operator==(const TGlyphPlacement&) const = default;
+};
+
+// Lays a glyph of GlyphSize and a caption of TextSize out on a face of FaceSize; an absent glyph
+// or caption has the size {0, 0}. Along the layout's direction (across for blGlyphLeft and
+// blGlyphRight, down for the others) the glyph lies Margin pixels from the edge it faces and
+// the caption Spacing pixels beyond it. A Margin of -1 centres the two together; a Spacing of
+// -1 puts the caption in the middle of the room beyond the glyph, and with a Margin of -1 as
+// well the room is shared equally by the two edges and the gap. Spacing counts only when there
+// are both a glyph and a caption. The other way, each is centred on the face.
+TGlyphPlacement PlaceGlyphAndText(TSize FaceSize, TSize GlyphSize, TSize TextSize,
+                                  TButtonLayout Layout, int Margin, int Spacing);
+
 class TSpeedButton : public TGraphicControl {
  public:
   explicit TSpeedButton(TComponent* AOwner);
@@ -67,6 +84,8 @@ class TSpeedButton : public TGraphicControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
+  void PaintFace(const TRect& Face);
+  void PaintGlyph(int X, int Y, int GlyphWidth, int GlyphHeight);
   void GlyphChanged(TObject* Sender);
   void PopUpGroup();
   template <class F>
