@@ -20,14 +20,16 @@ install(TARGETS gleaner_platform gleaner_controls
 
 # The public headers keep their folders (platform/vcl/Controls.h, ...), so
 # that the installed includes read as they do in this repository. The Qt
-# bridge headers are the platform's own and stay behind.
+# bridge headers are the platform's own and the test hooks are for this
+# repository's tests: both stay behind.
 foreach(tree platform controls)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${tree}
     DESTINATION ${gleaner_include_root}
     COMPONENT Gleaner_Development
     FILES_MATCHING
     PATTERN "*.h"
-    PATTERN "*Qt.h" EXCLUDE)
+    PATTERN "*Qt.h" EXCLUDE
+    PATTERN "TestHooks.h" EXCLUDE)
 endforeach()
 
 install(EXPORT GleanerTargets
