@@ -43,30 +43,40 @@ class TSpeedButton : public TGraphicControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // Whether a click on the down button of its group pops it up (shared by the group).
+  // Default: false.
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool Value);
+  // Default: 0 (a plain push button).
   int GroupIndex() const { return FGroupIndex; }
   void SetGroupIndex(int Value);
   // A button of group 0 is never down; a down button of a group without AllowAllUp only
-  // goes up when another button of its group goes down.
+  // goes up when another button of its group goes down. Default: false.
   bool Down() const { return FDown; }
   void SetDown(bool Value);
+  // Default: false.
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
   // The picture; the bottom-left pixel's colour is drawn as transparent. With NumGlyphs
   // above 1 the picture holds that many images side by side: up, disabled, pressed, down.
+  // Default: empty (not stored).
   TBitmap* Glyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* Value);  // copies
+  // 1 to 4. Default: 1.
   TNumGlyphs NumGlyphs() const { return FNumGlyphs; }
   void SetNumGlyphs(TNumGlyphs Value);
+  // Which side of the caption the glyph takes. Default: blGlyphLeft.
   TButtonLayout Layout() const { return FLayout; }
   void SetLayout(TButtonLayout Value);
-  // Pixels between the edge and the glyph; -1 centres glyph and caption together.
+  // Pixels between the edge and the glyph; -1 centres glyph and caption together (see
+  // PlaceGlyphAndText). Default: -1.
   int Margin() const { return FMargin; }
   void SetMargin(int Value);
-  // Pixels between the glyph and the caption.
+  // Pixels between the glyph and the caption; -1 centres the caption beyond the glyph.
+  // Default: 4.
   int Spacing() const { return FSpacing; }
   void SetSpacing(int Value);
+  // Whether a flat button leaves its face unpainted. Default: true.
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
 

@@ -183,7 +183,8 @@ class TControl : public TComponent {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
-  // Geometry, in the parent's client coordinates.
+  // Geometry, in the parent's client coordinates. Stored always (no default); ClientWidth and
+  // ClientHeight, which forms publish, likewise.
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
   int Width() const { return FWidth; }
@@ -205,13 +206,17 @@ class TControl : public TComponent {
   TPoint ClientToScreen(const TPoint& Point) const;
   TPoint ScreenToClient(const TPoint& Point) const;
 
+  // The side of the parent the control is kept against. Default: alNone.
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
+  // The parent's edges the control keeps its distance to. Default: [akLeft, akTop].
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  // Whether the control sizes itself to its content. Default: false.
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
 
+  // Default: true.
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   // Visible here and in every parent up to a shown top-level window.
@@ -219,37 +224,50 @@ class TControl : public TComponent {
   void Show();
   void Hide();
 
+  // Default: true.
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   // Enabled here and in every parent.
   bool IsEnabled() const;
 
+  // The background colour. Default: clWindow; not stored while it follows the parent
+  // (ParentColor). Setting it clears ParentColor.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // Whether Color follows the parent's. Default: false.
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
 
+  // The control's own font; stored only while it does not follow the parent (ParentFont).
   TFont* Font() const { return FFont; }
   void SetFont(TFont* Value);  // copies
+  // Whether Font follows the parent's. Default: true; a change of the font clears it.
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
 
+  // The pointer's shape over the control. Default: crDefault.
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
+  // The tool tip; the part before a '|' is shown. Default: "".
   const AnsiString& Hint() const { return FHint; }
   void SetHint(const AnsiString& Value);
+  // Whether the tool tip shows. Default: false; not stored while it follows the parent
+  // (ParentShowHint). Setting it clears ParentShowHint.
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
+  // Whether ShowHint follows the parent's. Default: true.
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
 
-  // A control has one text: a label's or button's caption is an edit's text.
+  // A control has one text: a label's or button's caption is an edit's text. Default: "".
   AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& Value) { SetText(Value); }
   AnsiString Text() const { return GetText(); }
   void SetText(const AnsiString& Value);
 
+  // Dragging and docking, stored with layouts; the platform starts no drag itself. Defaults:
+  // dmManual, dkDrag, false.
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
   TDragKind DragKind() const { return FDragKind; }
@@ -269,7 +287,7 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
 
-  // The menu shown for a right click (Menus.h).
+  // The menu shown for a right click (Menus.h). Default: none.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
 
@@ -295,9 +313,12 @@ class TControl : public TComponent {
   intptr_t Perform(unsigned Msg, intptr_t WParam, intptr_t LParam);
   virtual void Dispatch(TMessage& Message);
 
+  // Whether the control holds the pointer: a press on it does until the release; taking it
+  // from another control makes that one lose it (WM_CANCELMODE).
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
+  // Events, stored as the names of the form's methods. Default: none.
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -437,8 +458,11 @@ class TWinControl : public TControl {
   HWND Handle();
   void RecreateWnd();
 
+  // The place in the parent's tab order. Default: -1 (a layout stores each control's place,
+  // put in effect once the whole layout is read).
   int TabOrder() const;
   void SetTabOrder(int Value);
+  // Whether Tab stops at the control. Default: false.
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   // The windowed children in tab order.
@@ -469,6 +493,8 @@ class TWinControl : public TControl {
   const TImeName& ImeName() const { return FImeName; }
   void SetImeName(const TImeName& Value) { FImeName = Value; }
 
+  // Events, stored as the names of the form's methods. Default: none. OnEnter and OnExit come
+  // with the form's enter and exit notices (see TCustomForm::ActiveControl).
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
@@ -628,6 +654,8 @@ class TCustomPanel : public TCustomControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // The bevels inside the border, the outer one first, each BevelWidth pixels wide, with
+  // BorderWidth pixels of face between them. Defaults: bvNone, bvRaised, 1, 0.
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut Value);
   TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -636,18 +664,21 @@ class TCustomPanel : public TCustomControl {
   void SetBevelWidth(int Value);
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
+  // bsSingle gives the window a border (see CreateParams). Default: bsNone.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
-
-  void Dispatch(TMessage& Message) override;
+  // Whether a resize repaints the whole face. Default: true.
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
   // A flag for designers that host other windows in the panel; the panel itself does not read
   // it. Default: false.
   bool Locked() const { return FLocked; }
   void SetLocked(bool Value) { FLocked = Value; }
+  // Where the caption lies across the face. Default: taCenter.
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
+
+  void Dispatch(TMessage& Message) override;
 
  protected:
   // A single border is a window border: a sunken edge with Ctl3D, else a flat frame.
@@ -669,6 +700,7 @@ class TCustomPanel : public TCustomControl {
   TAlignment FAlignment = taCenter;
 };
 
+// The panel of layouts: TCustomPanel's properties published, with Color's default clBtnFace.
 class TPanel : public TCustomPanel {
  public:
   explicit TPanel(TComponent* AOwner);

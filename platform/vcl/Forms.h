@@ -81,16 +81,23 @@ class TCustomForm : public TWinControl {
   TRect ClientRect() const override;
   void SetClientSize(int AWidth, int AHeight);
 
+  // The frame of the window. Default: bsSizeable.
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // The buttons of the caption. Default: [biSystemMenu, biMinimize, biMaximize].
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
+  // Where the window is put when first shown. Default: poDesigned.
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  // Default: wsNormal.
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
+  // Whether the form sees a key before the focused control. Default: false.
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The layout's screen density and text height, stored always (no default); Scaled (default
+  // true) and OldCreateOrder (default false) are kept as the layout says.
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   int TextHeight() const { return FTextHeight; }
@@ -136,6 +143,7 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // Events, stored as the names of the form's methods. Default: none.
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -210,6 +218,8 @@ class TCustomForm : public TWinControl {
   int FFrameBottom = 0;
 };
 
+// The form of layouts: TCustomForm's properties published, with the defaults Color clBtnFace,
+// ParentFont false and Visible false.
 class TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* AOwner);
