@@ -178,6 +178,37 @@ TEST(InheritedProperties, PublishingAPropertyThatDoesNotExistFails) {
   }
 }
 
+// A control with properties of the platform's scroll enumerations, as the drawn scroll bar has.
+class TScrolling : public TCustomControl {
+ public:
+  explicit TScrolling(TComponent* Owner) : TCustomControl(Owner) {}
+  static const TClassInfo& StaticClass() {
+    static const TClassInfo Info =
+        TClassBuilder<TScrolling>("TScrolling", &TCustomControl::StaticClass())
+            .Property("Kind", &TScrolling::Kind, Default(sbHorizontal))
+            .Property("LastCode", &TScrolling::LastCode, Default(scLineUp))
+            .Build();
+    return Info;
+  }
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+  TScrollBarKind Kind = sbHorizontal;
+  TScrollCode LastCode = scLineUp;
+};
+
+TEST(InheritedProperties, TheScrollEnumerationsAreStoredByName) {
+  TScrolling Bar(nullptr);
+  Bar.SetName("Bar");
+  Bar.Kind = sbVertical;
+  Bar.LastCode = scEndScroll;
+  const AnsiString Text = WriteComponentRes(&Bar);
+  EXPECT_NE(Text.find("Kind = sbVertical"), AnsiString::npos) << Text;
+  EXPECT_NE(Text.find("LastCode = scEndScroll"), AnsiString::npos) << Text;
+  TScrolling Read(nullptr);
+  ReadComponentRes(Text, &Read);
+  EXPECT_EQ(Read.Kind, sbVertical);
+  EXPECT_EQ(Read.LastCode, scEndScroll);
+}
+
 // The inherited properties that the library's controls publish, by the platform class that
 // they derive from (for the tree view and the combo box, the part that TWinControl holds).
 TEST(InheritedProperties, EveryPropertyTheLibrarysControlsPublishExists) {
