@@ -27,9 +27,7 @@ void RegisterPlatformClasses() {
   // own registration functions.
   RegisterClasses({&TLabel::StaticClass(), &TButton::StaticClass(), &TRichEdit::StaticClass()});
 
-  // The other units' registration functions, one call each:
-  //   RegisterStdCtrlsClasses();
-  //   RegisterComCtrlsClasses();
-  //   RegisterGridsClasses();
-  //   RegisterTreeViewClasses();
+  // Every further unit with streamable classes adds the call of its Register<Unit>Classes()
+  // here: RegisterStdCtrlsClasses(), RegisterComCtrlsClasses(), RegisterGridsClasses(),
+  // RegisterTreeViewClasses(), ...
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
 
 namespace {
 
@@ -94,6 +95,20 @@ TYPED_TEST(Capture, IsLostToAModalFormOpenedDuringThePress) {
     Closer->OnTimer = [&Modal](TObject*) { Modal.SetModalResult(mrOk); };
     Modal.ShowModal();
   }));
+}
+
+TYPED_TEST(Capture, IsLostToAMessageBoxOpenedDuringThePress) {
+  int Answer = 0;
+  ExpectCancelledPress(this->PressLoseRelease([&] {
+    TTimer User(nullptr);  // the user presses Enter in the box
+    User.SetInterval(20);
+    User.OnTimer = [&User](TObject*) {
+      User.SetEnabled(false);
+      platform_detail::SendKey(VK_RETURN);
+    };
+    Answer = MessageBox(nullptr, "Pressed", "Capture", MB_OK);
+  }));
+  EXPECT_EQ(Answer, IDOK);
 }
 
 TYPED_TEST(Capture, IsLostToAnotherControlThatTakesIt) {
