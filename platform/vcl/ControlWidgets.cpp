@@ -292,6 +292,7 @@ bool HandleLeave(const TRoute& R, QEvent* Event) {
 // A window that is hidden, or blocked by a modal window (a message box, a modal form), takes the
 // capture from the control that holds it.
 bool HandleHide(const TRoute& R, QEvent* Event) {
+  GNoErase.erase(R.Widget);  // shown again, it is painted whole
   if (GCaptureWidget && (GCaptureWidget == R.Widget || R.Widget->isAncestorOf(GCaptureWidget)))
     CancelMouseCapture(GCaptureControl);
   return R.Native(Event);
@@ -616,6 +617,8 @@ void CancelMouseCapture(const TControl* Within) {
 }
 
 void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase) {
+  // A hidden window is painted whole, erase included, when it is shown.
+  if (!Widget->isVisible()) return;
   if (Erase) {
     auto It = GNoErase.find(Widget);
     if (It != GNoErase.end()) {
