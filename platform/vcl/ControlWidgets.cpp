@@ -33,11 +33,12 @@ namespace {
 
 // The control that last heard CM_MOUSEENTER and not yet CM_MOUSELEAVE; the control that holds
 // the pointer while a button is down (the capture), with the widget whose events reach it; and
-// the control that lost the capture during the current press, whose release is withheld.
+// whether the holder of the current press lost the capture, which withholds the release from
+// every control.
 TControl* GMouseControl = nullptr;
 TControl* GCaptureControl = nullptr;
 QWidget* GCaptureWidget = nullptr;
-TControl* GCancelledControl = nullptr;
+bool GPressCancelled = false;
 
 // Widgets in the middle of handling one of their events, with the depth of nesting.
 std::unordered_map<const QWidget*, int> GRouting;
@@ -157,7 +158,7 @@ void SetCapture(TControl* Control, QWidget* Widget) {
   if (GCaptureControl && GCaptureControl != Control) CancelMouseCapture(GCaptureControl);
   GCaptureControl = Control;
   GCaptureWidget = Widget;
-  GCancelledControl = nullptr;
+  GPressCancelled = false;
 }
 
 void ReleaseCapture() {
@@ -227,10 +228,14 @@ bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
       return true;
     case QEvent::MouseButtonRelease: {
       const bool LastButton = Event->buttons() == Qt::NoButton;
+      // A press whose holder lost the capture has no release, unless another control took
+      // the capture: then the release is that control's.
+      const bool Withheld = !GCaptureControl && GPressCancelled;
       // The capture ends with the release, before the release's handlers (a click) run.
-      if (LastButton) ReleaseCapture();
-      const bool Withheld = Target.Control == GCancelledControl;
-      if (LastButton) GCancelledControl = nullptr;
+      if (LastButton) {
+        ReleaseCapture();
+        GPressCancelled = false;
+      }
       if (!Withheld) {
         Message.Msg = ButtonMessage(Event->type(), Event->button());
         Target.Control->Dispatch(Message);
@@ -596,7 +601,6 @@ bool WidgetRouting(QWidget* Widget) { return GRouting.count(Widget) != 0; }
 
 void ForgetControl(TControl* Control) {
   if (GMouseControl == Control) GMouseControl = nullptr;
-  if (GCancelledControl == Control) GCancelledControl = nullptr;
   if (GCaptureControl == Control) ReleaseCapture();
 }
 
@@ -612,7 +616,7 @@ void CancelMouseCapture(const TControl* Within) {
   for (const TControl* C = Holder; C && !Inside; C = C->Parent()) Inside = C == Within;
   if (!Inside) return;
   ReleaseCapture();
-  GCancelledControl = Holder;
+  GPressCancelled = true;
   if (!Holder->ComponentState().Contains(csDestroying)) Holder->Perform(WM_CANCELMODE, 0, 0);
 }
 

@@ -86,6 +86,27 @@ void ExpectCancelledPress(const TLog& Log) {
   }
 }
 
+TYPED_TEST(Capture, ALostPressGivesItsReleaseToNoControl) {
+  int Ups = 0;
+  auto CountUp = [&Ups](TObject*, TMouseButton, TShiftState, int, int) { ++Ups; };
+  this->Form.OnMouseUp = CountUp;
+  this->Panel->OnMouseUp = CountUp;
+  this->Other->OnMouseUp = CountUp;
+  this->Control->OnMouseUp = CountUp;
+  this->Control->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+    this->Control->SetEnabled(false);
+  };
+  SendMouse(this->Control, TMouseAction::Move, 10, 10);
+  SendMouse(this->Control, TMouseAction::Press, 10, 10);
+  SendMouse(this->Other, TMouseAction::Move, 5, 5);
+  SendMouse(this->Other, TMouseAction::Release, 5, 5);
+  EXPECT_EQ(Ups, 0);
+  // The next press and release are whole again.
+  SendMouse(this->Other, TMouseAction::Press, 5, 5);
+  SendMouse(this->Other, TMouseAction::Release, 5, 5);
+  EXPECT_EQ(Ups, 1);
+}
+
 TYPED_TEST(Capture, IsLostToAModalFormOpenedDuringThePress) {
   ExpectCancelledPress(this->PressLoseRelease([] {
     TForm Modal(nullptr);
