@@ -73,7 +73,8 @@ void Guarded(TObject* Sender, const std::function<void()>& Fn);
 void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase);
 
 // When Within holds the mouse capture, or contains the control that holds it, the holder loses
-// it: it receives WM_CANCELMODE, and the release of the press is not delivered to it.
+// it: it receives WM_CANCELMODE, and the release of the press reaches no control (unless
+// another control takes the capture before it).
 void CancelMouseCapture(const TControl* Within);
 
 // The pointer and capture tracking forgets a control that is being destroyed, and a window that

@@ -519,12 +519,14 @@ void TCustomForm::FocusMoved(TWinControl* Control) {
   }
   TWinControl* Target = Control == this ? nullptr : Control;
   const unsigned Move = ++FFocusMoves;
+  // The exits, innermost first, up to the container that holds the new control too.
   while (FFocusedControl && !(Target && FFocusedControl->ContainsControl(Target))) {
     TWinControl* Leaving = FFocusedControl;
     FFocusedControl = Leaving->Parent() == this ? nullptr : Leaving->Parent();
     Leaving->Perform(CM_EXIT, 0, 0);
     if (Move != FFocusMoves) return;
   }
+  // The enters, outermost first, down to the control.
   while (Target && FFocusedControl != Target) {
     TWinControl* Base = FFocusedControl ? FFocusedControl : this;
     TWinControl* Entering = Target;
