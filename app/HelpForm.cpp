@@ -31,15 +31,15 @@ AnsiString HelpText() {
 
 const TClassInfo& THelpForm1::StaticClass() {
   static const TClassInfo Info = TClassBuilder<THelpForm1>("THelpForm1", &TForm::StaticClass())
-                                     .Field("Memo1", &THelpForm1::Memo1)
-                                     .Field("Timer1", &THelpForm1::Timer1)
-                                     .Method("Timer1Timer", &THelpForm1::Timer1Timer)
+                                     .Field(PUBLISHED_FIELD(THelpForm1, Memo1))
+                                     .Field(PUBLISHED_FIELD(THelpForm1, Timer1))
+                                     .Method(PUBLISHED_METHOD(THelpForm1, Timer1Timer))
                                      .Build();
   return Info;
 }
 
 THelpForm1::THelpForm1(TComponent* Owner) : TForm(Owner) {
-  InitLayout("THelpForm1");
+  InitLayout();
   // Off the screen until the first tick places it, once the main window has been centred.
   SetLeft(-1000);
   Memo1->SetText(HelpText());

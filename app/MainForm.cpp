@@ -36,37 +36,37 @@ class TPaneLines final : public gleaner::LineSource {
 
 const TClassInfo& TMainForm1::StaticClass() {
   static const TClassInfo Info = TClassBuilder<TMainForm1>("TMainForm1", &TForm::StaticClass())
-                                     .Field("ConvertButton", &TMainForm1::ConvertButton)
-                                     .Field("Edit3", &TMainForm1::Edit3)
-                                     .Field("Label3", &TMainForm1::Label3)
-                                     .Field("Edit1", &TMainForm1::Edit1)
-                                     .Field("Edit2", &TMainForm1::Edit2)
-                                     .Field("Label1", &TMainForm1::Label1)
-                                     .Field("Label2", &TMainForm1::Label2)
-                                     .Field("CloseButton", &TMainForm1::CloseButton)
-                                     .Field("OpenDialog", &TMainForm1::OpenDialog)
-                                     .Field("SaveDialog", &TMainForm1::SaveDialog)
-                                     .Field("BrowseButton1", &TMainForm1::BrowseButton1)
-                                     .Field("BrowseButton2", &TMainForm1::BrowseButton2)
-                                     .Field("Memo1", &TMainForm1::Memo1)
-                                     .Field("Memo2", &TMainForm1::Memo2)
-                                     .Field("MainPanel", &TMainForm1::MainPanel)
-                                     .Field("HelpTool", &TMainForm1::HelpTool)
-                                     .Field("AboutButton", &TMainForm1::AboutButton)
-                                     .Field("Timer1", &TMainForm1::Timer1)
-                                     .Method("ConvertButtonClick", &TMainForm1::ConvertButtonClick)
-                                     .Method("CloseButtonClick", &TMainForm1::CloseButtonClick)
-                                     .Method("BrowseButton1Click", &TMainForm1::BrowseButton1Click)
-                                     .Method("BrowseButton2Click", &TMainForm1::BrowseButton2Click)
-                                     .Method("HelpToolClick", &TMainForm1::HelpToolClick)
-                                     .Method("Timer1Timer", &TMainForm1::Timer1Timer)
-                                     .Method("AboutButtonClick", &TMainForm1::AboutButtonClick)
+                                     .Field(PUBLISHED_FIELD(TMainForm1, ConvertButton))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Edit3))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Label3))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Edit1))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Edit2))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Label1))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Label2))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, CloseButton))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, OpenDialog))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, SaveDialog))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, BrowseButton1))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, BrowseButton2))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Memo1))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Memo2))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, MainPanel))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, HelpTool))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, AboutButton))
+                                     .Field(PUBLISHED_FIELD(TMainForm1, Timer1))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, ConvertButtonClick))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, CloseButtonClick))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, BrowseButton1Click))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, BrowseButton2Click))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, HelpToolClick))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, Timer1Timer))
+                                     .Method(PUBLISHED_METHOD(TMainForm1, AboutButtonClick))
                                      .Build();
   return Info;
 }
 
 TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
-  InitLayout("TMainForm1");
+  InitLayout();
   SetCaption(ProgramTitle);
   // The layout keeps the Windows defaults ("C:\Gleaner.txt", "C:\"); here both are the home
   // folder.

@@ -6,12 +6,14 @@
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
 #include "app/ProgramSettings.h"
+#include "controls/ControlLibrary.h"
 #include "platform/vcl/Forms.h"
 
 int main() {
   // The word list is sorted as the user's language sorts.
   std::setlocale(LC_COLLATE, "");
   try {
+    RegisterControlLibrary();
     Application->SetProgramInfo("Gleaner", ProgramSettings::Version, "Copperkettle Software",
                                 ProgramSettings::AppId);
     Application->Initialize();

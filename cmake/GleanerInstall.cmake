@@ -20,8 +20,8 @@ install(TARGETS gleaner_platform gleaner_controls
 
 # The public headers keep their folders (platform/vcl/Controls.h, ...), so
 # that the installed includes read as they do in this repository. The Qt
-# bridge headers and the registry's store are the platform's own and stay
-# behind.
+# bridge headers and the registry's store are the platform's own, and the test hooks are for
+# this repository's tests: they stay behind.
 foreach(tree platform controls)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${tree}
     DESTINATION ${gleaner_include_root}
@@ -29,7 +29,8 @@ foreach(tree platform controls)
     FILES_MATCHING
     PATTERN "*.h"
     PATTERN "*Qt.h" EXCLUDE
-    PATTERN "RegistryStore.h" EXCLUDE)
+    PATTERN "RegistryStore.h" EXCLUDE
+    PATTERN "TestHooks.h" EXCLUDE)
 endforeach()
 
 install(EXPORT GleanerTargets

@@ -13,11 +13,6 @@ const TClassInfo& THyperLabel::StaticClass() {
   return Info;
 }
 
-namespace {
-// Layouts that place the label find its class without the designer's Register.
-[[maybe_unused]] const bool ClassRegistered = (RegisterClass(THyperLabel::StaticClass()), true);
-}  // namespace
-
 THyperLabel::THyperLabel(TComponent* AOwner) : TLabel(AOwner) {
   FHyperColour = clBlue;
   Font()->SetColor(clNavy);

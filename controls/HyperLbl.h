@@ -28,10 +28,15 @@ class THyperLabel : public TLabel {
 
   explicit THyperLabel(TComponent* AOwner);
 
+  // The font colour while the pointer is over the label. No default: always stored (the
+  // constructor gives clBlue).
   TColor HyperColour() const { return FHyperColour; }
   void SetHyperColour(TColor Value) { FHyperColour = Value; }
+  // The font colour while a button is held on the label. No default: always stored (the
+  // constructor gives clRed).
   TColor PressedColour() const { return FPressedColour; }
   void SetPressedColour(TColor Value) { FPressedColour = Value; }
+  // The address to open. No default: always stored (the constructor gives "").
   const AnsiString& URL() const { return FURL; }
   void SetURL(const AnsiString& Value) { FURL = Value; }
 

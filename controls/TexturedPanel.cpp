@@ -3,34 +3,25 @@
 #include "platform/vcl/WinApi.h"
 
 const TClassInfo& TTexturedPanel::StaticClass() {
-  static const TClassInfo Info = [] {
-    TClassBuilder<TTexturedPanel> Builder("TTexturedPanel", &TCustomPanel::StaticClass());
-    Builder.Creatable();
-    // The inherited properties that the designer shows, with their inherited
-    // defaults. Drag-and-dock events and the pop-up menu are published once
-    // the panel underneath has them.
-    static constexpr const char* Inherited[] = {
-        "Left",          "Top",          "Width",          "Height",           "Color",
-        "Align",         "ShowHint",     "Visible",        "Cursor",           "Enabled",
-        "AutoSize",      "DragKind",     "DockSite",       "DragMode",         "OnClick",
-        "OnDblClick",    "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown", "OnMouseDown",
-        "OnMouseMove",   "OnMouseUp",    "OnStartDrag",    "OnDragOver",       "OnDragDrop",
-        "OnEndDrag",     "OnStartDock",  "OnDockOver",     "OnDockDrop",       "OnEndDock",
-        "OnGetSiteInfo", "PopupMenu",    "FullRepaint",    "TabStop",          "TabOrder"};
-    for (const char* Name : Inherited)
-      if (TCustomPanel::StaticClass().FindAnyProperty(Name)) Builder.Publish({Name});
-    Builder.Property("EdgeFlags", &TTexturedPanel::EdgeFlags, &TTexturedPanel::SetEdgeFlags,
-                     Default(0));
-    Builder.Property("Bitmap", &TTexturedPanel::Bitmap, &TTexturedPanel::SetBitmap);
-    return Builder.Build();
-  }();
+  // The inherited properties that the designer shows, with their inherited defaults, then the
+  // panel's own.
+  static const TClassInfo Info =
+      TClassBuilder<TTexturedPanel>("TTexturedPanel", &TCustomPanel::StaticClass())
+          .Creatable()
+          .Publish(
+              {"Left",          "Top",          "Width",          "Height",           "Color",
+               "Align",         "ShowHint",     "Visible",        "Cursor",           "Enabled",
+               "AutoSize",      "DragKind",     "DockSite",       "DragMode",         "OnClick",
+               "OnDblClick",    "OnMouseWheel", "OnMouseWheelUp", "OnMouseWheelDown", "OnMouseDown",
+               "OnMouseMove",   "OnMouseUp",    "OnStartDrag",    "OnDragOver",       "OnDragDrop",
+               "OnEndDrag",     "OnStartDock",  "OnDockOver",     "OnDockDrop",       "OnEndDock",
+               "OnGetSiteInfo", "PopupMenu",    "FullRepaint",    "TabStop",          "TabOrder"})
+          .Property("EdgeFlags", &TTexturedPanel::EdgeFlags, &TTexturedPanel::SetEdgeFlags,
+                    Default(0))
+          .Property("Bitmap", &TTexturedPanel::Bitmap, &TTexturedPanel::SetBitmap)
+          .Build();
   return Info;
 }
-
-namespace {
-// Layouts that place the panel find its class without the designer's Register.
-[[maybe_unused]] const bool ClassRegistered = (RegisterClass(TTexturedPanel::StaticClass()), true);
-}  // namespace
 
 void TTexturedPanel::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_ERASEBKGND)

@@ -33,13 +33,14 @@ class TTexturedPanel : public TCustomPanel {
   explicit TTexturedPanel(TComponent* AOwner);
 
   // The edge type given to DrawEdge (EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED,
-  // EDGE_BUMP or a combination of BDR_ values); 0 draws no edge.
+  // EDGE_BUMP or a combination of BDR_ values); 0 draws no edge. Default: 0.
   int EdgeFlags() const { return FEdgeFlags; }
   // Repaints even when the value is unchanged.
   void SetEdgeFlags(int Value);
 
   // The tile. The panel owns this bitmap for its whole life; SetBitmap copies
-  // the given picture into it (nullptr empties it).
+  // the given picture into it (nullptr empties it). Stored (as Bitmap.Data)
+  // when it holds a picture.
   TBitmap* Bitmap() const { return FBitmap.get(); }
   void SetBitmap(TBitmap* Value);
 

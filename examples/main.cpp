@@ -1,5 +1,6 @@
 // A window with a tiled background and a web link on it, built from the
 // installed control library.
+#include "controls/ControlLibrary.h"
 #include "controls/HyperLbl.h"
 #include "controls/TexturedPanel.h"
 #include "platform/vcl/Forms.h"
@@ -47,6 +48,7 @@ TLinkWindow* LinkWindow = nullptr;
 
 int main() {
   try {
+    RegisterControlLibrary();
     Application->Initialize();
     Application->CreateForm(LinkWindow);
     Application->Run();

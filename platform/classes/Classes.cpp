@@ -287,6 +287,13 @@ const TFieldInfo* TClassInfo::FindField(const AnsiString& Name) const {
   return nullptr;
 }
 
+const TClassInfo* TClassInfo::FindFieldClass(const AnsiString& ClassName) const {
+  for (const TClassInfo* C = this; C; C = C->FParent)
+    for (const auto& F : C->FFields)
+      if (SameText(F->FieldClass().Name(), ClassName)) return &F->FieldClass();
+  return nullptr;
+}
+
 const TMethodInfo* TClassInfo::FindMethod(const AnsiString& Name) const {
   for (const TClassInfo* C = this; C; C = C->FParent)
     for (const auto& M : C->FMethods)
@@ -459,13 +466,13 @@ void TComponent::SetReference(bool Enable) {
 
 namespace {
 
-struct TRegistry {
+struct TClassRegistry {
   std::vector<const TClassInfo*> Classes;
   std::vector<TPaletteEntry> Palette;
 };
 
-TRegistry& Registry() {
-  static TRegistry R;
+TClassRegistry& Registry() {
+  static TClassRegistry R;
   return R;
 }
 

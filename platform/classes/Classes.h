@@ -254,6 +254,9 @@ class TPropInfo {
 class TFieldInfo {
  public:
   const AnsiString& Name() const { return FName; }
+  // The class the field is declared with; the reader creates components of that class by name
+  // without the class registry.
+  const TClassInfo& FieldClass() const { return *FClass; }
   TComponent* Get(TObject* Instance) const { return FGet(Instance); }
   // False when the component is not of the field's class.
   bool Set(TObject* Instance, TComponent* Value) const { return FSet(Instance, Value); }
@@ -262,6 +265,7 @@ class TFieldInfo {
   template <class T>
   friend class TClassBuilder;
   AnsiString FName;
+  const TClassInfo* FClass = nullptr;
   std::function<TComponent*(TObject*)> FGet;
   std::function<bool(TObject*, TComponent*)> FSet;
 };
@@ -295,7 +299,11 @@ class TClassInfo {
   const TPropInfo* FindProperty(const AnsiString& Name) const;  // published, ignoring case
   // Published or not, this class's or an ancestor's.
   const TPropInfo* FindAnyProperty(const AnsiString& Name) const;
-  const TFieldInfo* FindField(const AnsiString& Name) const;    // here or in an ancestor
+  const TFieldInfo* FindField(const AnsiString& Name) const;  // here or in an ancestor
+  // This class's own fields, in their order (an ancestor's are in its class information).
+  const std::vector<std::shared_ptr<const TFieldInfo>>& Fields() const { return FFields; }
+  // The class of that name that a field of this class or of an ancestor is declared with.
+  const TClassInfo* FindFieldClass(const AnsiString& ClassName) const;
   const TMethodInfo* FindMethod(const AnsiString& Name) const;  // here or in an ancestor
 
  private:
@@ -432,6 +440,10 @@ void Assign(T& Object, S Setter, V&& Value) {
 //             .Build();
 //     return Info;
 //   }
+// The name and the member of a form's field or method, for TClassBuilder::Field and Method.
+#define PUBLISHED_FIELD(Class, Member) #Member, &Class::Member
+#define PUBLISHED_METHOD(Class, Member) #Member, &Class::Member
+
 template <class T>
 class TClassBuilder {
  public:
@@ -461,6 +473,11 @@ class TClassBuilder {
     return Property(Name, Member, Member, Opts...);
   }
 
+  // A form's field, which the reader binds to the component of the same name, and a form's
+  // method, which event properties of a layout name. PUBLISHED_FIELD and PUBLISHED_METHOD give
+  // the member under its own name, so that it is spelt once:
+  //     .Field(PUBLISHED_FIELD(TMainForm1, ConvertButton))
+  //     .Method(PUBLISHED_METHOD(TMainForm1, ConvertButtonClick))
   template <class C, class F>
   TClassBuilder& Field(const char* Name, F* C::*Member);
   template <class C, class... Args>
@@ -771,8 +788,10 @@ template <class T>
 template <class C, class F>
 TClassBuilder<T>& TClassBuilder<T>::Field(const char* Name, F* C::*Member) {
   static_assert(std::is_base_of_v<C, T>, "the field belongs to the class or an ancestor");
+  static_assert(std::is_base_of_v<TComponent, F>, "a field refers to a component");
   auto Info = std::make_shared<TFieldInfo>();
   Info->FName = Name;
+  Info->FClass = &F::StaticClass();
   Info->FGet = [Member](TObject* O) -> TComponent* { return static_cast<T*>(O)->*Member; };
   Info->FSet = [Member](TObject* O, TComponent* Value) {
     F* Typed = nullptr;

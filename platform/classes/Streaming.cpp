@@ -343,7 +343,8 @@ class TReadFiler : public TFiler {
 class TLayoutReader {
  public:
   // Root owns the components created, and its fields and methods are bound.
-  explicit TLayoutReader(TComponent* Root) : FRoot(Root) {}
+  explicit TLayoutReader(TComponent* Root, TFieldCheck Check = TFieldCheck::Lenient)
+      : FRoot(Root), FCheck(Check) {}
 
   // Reads Node into Instance, which the caller has created and named.
   void Read(const TObjectNode& Node, TComponent* Instance) {
@@ -351,6 +352,7 @@ class TLayoutReader {
       Begin(Instance);
       ReadObject(Node, Instance);
       End(Instance);
+      if (FCheck == TFieldCheck::Strict) CheckFieldsBound(Node);
     });
   }
 
@@ -386,13 +388,26 @@ class TLayoutReader {
     for (TComponent* C : FFinished) TStreamAccess::Loaded(C);
   }
 
+  // The class of a block: a field's class of Root's class first, as a form
+  // knows the classes of its fields, then the registry.
+  const TClassInfo* ClassOf(const TObjectNode& Node) const {
+    if (FRoot)
+      if (const TClassInfo* Class = FRoot->ClassType().FindFieldClass(Node.ClassName)) return Class;
+    return FindClass(Node.ClassName);
+  }
+
   // Creates the component of Node's class, owned by Root, named, with its
   // parent component set.
   TComponent* Create(const TObjectNode& Node, TComponent* Parent) {
-    const TClassInfo* Class = FindClass(Node.ClassName);
+    const TClassInfo* Class = ClassOf(Node);
     if (!Class)
       throw EClassNotFound(
           Format("Class %s not found (line %d)", Node.ClassName.c_str(), Node.Line));
+    if (FCheck == TFieldCheck::Strict && !Node.Name.empty() &&
+        !FRoot->ClassType().FindField(Node.Name))
+      Fail(Format("Error reading %s: %s has no field %s for it", Node.Name.c_str(),
+                  FRoot->ClassName().c_str(), Node.Name.c_str()),
+           Node.Line);
     if (!Class->Creatable())
       Fail(Format("Error reading %s: Cannot create an instance of %s", Node.Name.c_str(),
                   Node.ClassName.c_str()),
@@ -511,7 +526,19 @@ class TLayoutReader {
     }
   }
 
+  // Every field of Root's class (and of its ancestors) has its component.
+  void CheckFieldsBound(const TObjectNode& Node) const {
+    for (const TClassInfo* C = &FRoot->ClassType(); C; C = C->Parent())
+      for (const auto& Field : C->Fields())
+        if (!Field->Get(FRoot))
+          Fail(Format("Error reading %s: the layout has no component %s for the field %s.%s",
+                      FRoot->Name().c_str(), Field->Name().c_str(), FRoot->ClassName().c_str(),
+                      Field->Name().c_str()),
+               Node.Line);
+  }
+
   TComponent* FRoot;
+  TFieldCheck FCheck;
   std::vector<TComponent*> FStarted;
   std::vector<TComponent*> FFinished;  // children before their parents
   std::vector<TFixup> FFixups;
@@ -715,7 +742,7 @@ std::map<AnsiString, const char*>& Layouts() {
 
 }  // namespace
 
-void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root) {
+void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root, TFieldCheck Check) {
   const TObjectNode Node = TParser(LayoutText).ParseRoot();
   if (!Node.Name.empty() && !SameText(Node.Name, Root->Name())) {
     try {
@@ -724,12 +751,12 @@ void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root) {
       Fail(Format("Error reading %s: %s", Node.Name.c_str(), E.Message().c_str()), Node.Line);
     }
   }
-  TLayoutReader(Root).Read(Node, Root);
+  TLayoutReader(Root, Check).Read(Node, Root);
 }
 
-void ReadComponentRes(const char* LayoutText, TComponent* Root) {
+void ReadComponentRes(const char* LayoutText, TComponent* Root, TFieldCheck Check) {
   if (!LayoutText) throw EReadError("No stored layout to read");
-  ReadComponentRes(AnsiString(LayoutText), Root);
+  ReadComponentRes(AnsiString(LayoutText), Root, Check);
 }
 
 AnsiString WriteComponentRes(TComponent* Root) {

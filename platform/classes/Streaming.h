@@ -25,22 +25,37 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/System.h"
 
+// How strictly the components of a layout must match the published fields of
+// the root's class.
+enum class TFieldCheck {
+  // A component without a field of its name is read all the same; a field
+  // without a component stays as it was.
+  Lenient,
+  // Every named component needs a field of its name, and every field a
+  // component: a form whose layout and class disagree fails as it is read.
+  Strict,
+};
+
 // Reads a layout into Root, the form itself: the outer block's properties go
 // to Root and its name becomes Root's name; each inner block creates a
-// component of the registered class by name, owned by Root, whose parent
-// component is the enclosing block's component, set before its properties.
-// While a component is read it holds csLoading and csReading. Root's fields
-// are bound to the components of their names, events to Root's methods, and
-// component references are resolved once the whole text is read; then
-// Loaded runs on every component read, children before their parents, Root
-// last.
+// component owned by Root, whose parent component is the enclosing block's
+// component, set before its properties. A block's class is the class of a
+// field of Root's class that has that class name, else the registered class
+// of that name. While a component is read it holds csLoading and csReading.
+// Root's fields are bound to the components of their names, events to Root's
+// methods, and component references are resolved once the whole text is
+// read; then Loaded runs on every component read, children before their
+// parents, Root last.
 //
 // Errors: EClassNotFound "Class %s not found"; EReadError "Error reading
 // %s.%s: Property %s does not exist", "Error reading %s.%s: Invalid property
-// value" and syntax errors; each message ends with the line number.
-void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root);
+// value", the mismatches of TFieldCheck::Strict and syntax errors; each
+// message ends with the line number.
+void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root,
+                      TFieldCheck Check = TFieldCheck::Lenient);
 // As above; a null layout (FindLayout found none) raises EReadError.
-void ReadComponentRes(const char* LayoutText, TComponent* Root);
+void ReadComponentRes(const char* LayoutText, TComponent* Root,
+                      TFieldCheck Check = TFieldCheck::Lenient);
 
 // Writes Root and the children it gives (GetChildren), nested, indented by
 // two spaces. A property is stored only when it differs from its declared

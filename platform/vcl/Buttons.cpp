@@ -4,6 +4,34 @@
 
 #include "platform/vcl/WinApi.h"
 
+TGlyphPlacement PlaceGlyphAndText(TSize FaceSize, TSize GlyphSize, TSize TextSize,
+                                  TButtonLayout Layout, int Margin, int Spacing) {
+  const bool Across = Layout == blGlyphLeft || Layout == blGlyphRight;
+  // Along the layout's direction: the room, the glyph's and the caption's lengths.
+  const int Room = Across ? FaceSize.cx : FaceSize.cy;
+  const int G = Across ? GlyphSize.cx : GlyphSize.cy;
+  const int T = Across ? TextSize.cx : TextSize.cy;
+  const bool Both = G > 0 && T > 0;
+  int Lead = Margin;
+  int Gap = Both ? Spacing : 0;
+  if (Margin < 0 && Gap < 0) {
+    Lead = Gap = (Room - G - T) / 3;
+  } else if (Margin < 0) {
+    Lead = (Room - G - Gap - T) / 2;
+  } else if (Gap < 0) {
+    Gap = (Room - Margin - G - T) / 2;
+  }
+  const bool GlyphFirst = Layout == blGlyphLeft || Layout == blGlyphTop;
+  const int GlyphAt = GlyphFirst ? Lead : Room - Lead - G;
+  const int TextAt = GlyphFirst ? Lead + G + Gap : GlyphAt - Gap - T;
+  // The other way, each is centred.
+  const int Other = Across ? FaceSize.cy : FaceSize.cx;
+  const int GlyphOther = (Other - (Across ? GlyphSize.cy : GlyphSize.cx)) / 2;
+  const int TextOther = (Other - (Across ? TextSize.cy : TextSize.cx)) / 2;
+  if (Across) return {Point(GlyphAt, GlyphOther), Point(TextAt, TextOther)};
+  return {Point(GlyphOther, GlyphAt), Point(TextOther, TextAt)};
+}
+
 const TClassInfo& TSpeedButton::StaticClass() {
   static const TClassInfo Info = [] {
     RegisterEnum<TButtonLayout>({"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
@@ -156,6 +184,13 @@ void TSpeedButton::Dispatch(TMessage& Message) {
         FMouseInControl = false;
       }
       break;
+    case WM_CANCELMODE:
+      // The press lost the pointer: the face pops up and no click follows.
+      if (FHeld) {
+        FHeld = false;
+        Invalidate();
+      }
+      break;
     default:
       break;
   }
@@ -195,12 +230,30 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 void TSpeedButton::Paint() {
-  TCanvas* C = Canvas();
   const TRect Face = ClientRect();
-  const bool Enabled = IsEnabled();
-  const bool Sunken = Pressed();
-  HDC DC = C->Handle();
+  PaintFace(Face);
+  const int GW = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
+  const int GH = FGlyph->Empty() ? 0 : FGlyph->Height();
+  const AnsiString Text = StripHotkey(Caption());
+  TCanvas* C = Canvas();
+  C->SetFont(Font());
+  const TSize TextSize = Text.empty() ? TSize{0, 0} : C->TextExtent(Text);
+  TGlyphPlacement At = PlaceGlyphAndText(TSize{Face.Width(), Face.Height()}, TSize{GW, GH},
+                                         TextSize, FLayout, FMargin, FSpacing);
+  // A pressed face shows its content a pixel further down and right.
+  const int Shift = Pressed() ? 1 : 0;
+  if (GW > 0) PaintGlyph(At.Glyph.x + Shift, At.Glyph.y + Shift, GW, GH);
+  if (!Text.empty()) {
+    C->Brush()->SetStyle(bsClear);
+    if (!IsEnabled()) C->Font()->SetColor(clGrayText);
+    C->TextOut(At.Text.x + Shift, At.Text.y + Shift, Text);
+  }
+}
 
+void TSpeedButton::PaintFace(const TRect& Face) {
+  TCanvas* C = Canvas();
+  HDC DC = C->Handle();
+  const bool Sunken = Pressed();
   if (!FFlat) {
     TRect R = Face;
     DrawFrameControl(DC, R, DFC_BUTTON, DFCS_BUTTONPUSH | (Sunken ? DFCS_PUSHED : 0u));
@@ -221,81 +274,40 @@ void TSpeedButton::Paint() {
     TRect R = Face;
     if (Sunken)
       DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
-    else if (FMouseInControl && Enabled)
+    else if (FMouseInControl && IsEnabled())
       DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
-  }
-
-  // The glyph and the caption, laid out together.
-  const int GW = FGlyph->Empty() ? 0 : FGlyph->Width() / FNumGlyphs;
-  const int GH = FGlyph->Empty() ? 0 : FGlyph->Height();
-  const AnsiString Text = Caption();
-  C->SetFont(Font());
-  const TSize TextSize = Text.empty() ? TSize{0, 0} : C->TextExtent(StripHotkey(Text));
-  const bool Across = FLayout == blGlyphLeft || FLayout == blGlyphRight;
-  const int Gap = (GW > 0 && !Text.empty()) ? FSpacing : 0;
-  const int Total = Across ? GW + Gap + TextSize.cx : GH + Gap + TextSize.cy;
-  const int Room = Across ? Face.Width() : Face.Height();
-  const int Lead = FMargin < 0 ? (Room - Total) / 2 : FMargin;
-  int GX = 0, GY = 0, TX = 0, TY = 0;
-  if (Across) {
-    GY = (Face.Height() - GH) / 2;
-    TY = (Face.Height() - TextSize.cy) / 2;
-    if (FLayout == blGlyphLeft) {
-      GX = Lead;
-      TX = Lead + GW + Gap;
-    } else {
-      GX = Room - Lead - GW;
-      TX = GX - Gap - TextSize.cx;
-    }
-  } else {
-    GX = (Face.Width() - GW) / 2;
-    TX = (Face.Width() - TextSize.cx) / 2;
-    if (FLayout == blGlyphTop) {
-      GY = Lead;
-      TY = Lead + GH + Gap;
-    } else {
-      GY = Room - Lead - GH;
-      TY = GY - Gap - TextSize.cy;
-    }
-  }
-  if (Sunken) {
-    ++GX, ++GY, ++TX, ++TY;
-  }
-
-  if (GW > 0) {
-    int Index = 0;
-    if (!Enabled && FNumGlyphs > 1)
-      Index = 1;
-    else if (FHeld && FHeldInside && FNumGlyphs > 2)
-      Index = 2;
-    else if (FDown && FNumGlyphs > 3)
-      Index = 3;
-    if (FNumGlyphs == 1 && !Enabled) {
-      TImageList Greyed(nullptr);
-      Greyed.SetWidth(GW);
-      Greyed.SetHeight(GH);
-      Greyed.AddMasked(FGlyph.get(), FGlyph->TransparentColor());
-      Greyed.Draw(C, GX, GY, 0, false);
-    } else if (FNumGlyphs == 1) {
-      C->Draw(GX, GY, FGlyph.get());
-    } else {
-      TBitmap Piece;
-      Piece.SetSize(GW, GH);
-      Piece.Canvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->Canvas(), Bounds(Index * GW, 0, GW, GH));
-      Piece.SetTransparentColor(FGlyph->TransparentColor());
-      Piece.SetTransparent(true);
-      C->Draw(GX, GY, &Piece);
-    }
-  }
-  if (!Text.empty()) {
-    C->Brush()->SetStyle(bsClear);
-    if (!Enabled) C->Font()->SetColor(clGrayText);
-    C->TextOut(TX, TY, StripHotkey(Text));
   }
 }
 
-namespace {
-// Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered =
-    (RegisterClasses({&TSpeedButton::StaticClass()}), true);
-}  // namespace
+// The image of the glyph for the button's state (up, disabled, pressed, down) at (X, Y).
+void TSpeedButton::PaintGlyph(int X, int Y, int GW, int GH) {
+  TCanvas* C = Canvas();
+  const bool Enabled = IsEnabled();
+  if (FNumGlyphs == 1 && !Enabled) {
+    TImageList Greyed(nullptr);
+    Greyed.SetWidth(GW);
+    Greyed.SetHeight(GH);
+    Greyed.AddMasked(FGlyph.get(), FGlyph->TransparentColor());
+    Greyed.Draw(C, X, Y, 0, false);
+    return;
+  }
+  if (FNumGlyphs == 1) {
+    C->Draw(X, Y, FGlyph.get());
+    return;
+  }
+  int Index = 0;
+  if (!Enabled)
+    Index = 1;
+  else if (FHeld && FHeldInside && FNumGlyphs > 2)
+    Index = 2;
+  else if (FDown && FNumGlyphs > 3)
+    Index = 3;
+  TBitmap Piece;
+  Piece.SetSize(GW, GH);
+  Piece.Canvas()->CopyRect(Rect(0, 0, GW, GH), FGlyph->Canvas(), Bounds(Index * GW, 0, GW, GH));
+  Piece.SetTransparentColor(FGlyph->TransparentColor());
+  Piece.SetTransparent(true);
+  C->Draw(X, Y, &Piece);
+}
+
+void RegisterButtonsClasses() { RegisterClasses({&TSpeedButton::StaticClass()}); }

@@ -25,38 +25,145 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
 
 namespace platform_detail {
 
 namespace {
 
-// The control the pointer is over, and the control that holds the pointer while a button is
-// down, with the widget whose events reach it.
+// The control that last heard CM_MOUSEENTER and not yet CM_MOUSELEAVE; the control that holds
+// the pointer while a button is down (the capture), with the widget whose events reach it; and
+// whether the holder of the current press lost the capture, which withholds the release from
+// every control.
 TControl* GMouseControl = nullptr;
 TControl* GCaptureControl = nullptr;
 QWidget* GCaptureWidget = nullptr;
+bool GPressCancelled = false;
 
 // Widgets in the middle of handling one of their events, with the depth of nesting.
 std::unordered_map<const QWidget*, int> GRouting;
+
+// The areas of each window asked to be painted without the erase message, not painted yet.
+std::unordered_map<const QWidget*, QRegion> GNoErase;
+// Set while GrabControl paints: a grab paints everything, erase included, as an exposure does.
+bool GGrabbing = false;
+
+// An event on its way to a control: the control, its window and the window class's own
+// handling of the event.
+struct TRoute {
+  TWinControl* Control;
+  QWidget* Widget;
+  const std::function<bool(QEvent*)>& Native;
+
+  bool StillAttached() const {
+    auto* Base = dynamic_cast<TControlWidgetBase*>(Widget);
+    return Base && Base->Control() == Control;
+  }
+  TCustomForm* TopLevelForm() const {
+    auto* Form = dynamic_cast<TCustomForm*>(Control);
+    return Form && Widget->isWindow() ? Form : nullptr;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Keys and shift states: one table each, read both ways.
+
+struct TKeyName {
+  int QtKey;
+  unsigned short VirtualKey;
+};
+// Where two Qt keys give one virtual key, the first is the one a virtual key gives back.
+constexpr TKeyName KeyNames[] = {
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},   {Qt::Key_Backspace, VK_BACK},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},     {Qt::Key_Home, VK_HOME},
+    {Qt::Key_End, VK_END},         {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},
+};
+constexpr int FunctionKeys = 24;
+
+// Letters and digits have the same codes on both sides; F1 to F24 run in a row on both.
+unsigned short VirtualKeyOf(int Key) {
+  if ((Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9))
+    return static_cast<unsigned short>(Key);
+  if (Key >= Qt::Key_F1 && Key < Qt::Key_F1 + FunctionKeys)
+    return static_cast<unsigned short>(VK_F1 + (Key - Qt::Key_F1));
+  for (const TKeyName& K : KeyNames)
+    if (K.QtKey == Key) return K.VirtualKey;
+  return 0;
+}
+
+int QtKeyOf(unsigned short Key) {
+  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return Key;
+  if (Key >= VK_F1 && Key < VK_F1 + FunctionKeys) return Qt::Key_F1 + (Key - VK_F1);
+  for (const TKeyName& K : KeyNames)
+    if (K.VirtualKey == Key) return K.QtKey;
+  return Qt::Key_unknown;
+}
+
+struct TShiftName {
+  TShiftStateFlag Flag;
+  Qt::KeyboardModifier Modifier;
+  Qt::MouseButton Button;
+};
+constexpr TShiftName ShiftNames[] = {
+    {ssShift, Qt::ShiftModifier, Qt::NoButton}, {ssCtrl, Qt::ControlModifier, Qt::NoButton},
+    {ssAlt, Qt::AltModifier, Qt::NoButton},     {ssLeft, Qt::NoModifier, Qt::LeftButton},
+    {ssRight, Qt::NoModifier, Qt::RightButton}, {ssMiddle, Qt::NoModifier, Qt::MiddleButton},
+};
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {}) {
+  TShiftState Shift;
+  for (const TShiftName& S : ShiftNames)
+    if ((S.Modifier != Qt::NoModifier && Modifiers.testFlag(S.Modifier)) ||
+        (S.Button != Qt::NoButton && Buttons.testFlag(S.Button)))
+      Shift << S.Flag;
+  return Shift;
+}
+
+Qt::KeyboardModifiers QtModifiersOf(TShiftState Shift) {
+  Qt::KeyboardModifiers Modifiers;
+  for (const TShiftName& S : ShiftNames)
+    if (Shift.Contains(S.Flag)) Modifiers |= S.Modifier;
+  return Modifiers;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pointer: crossings and capture.
 
 TControl* HitTest(TWinControl* Control, const QPoint& Pos) {
   if (TControl* Child = Control->ControlAtPos(Point(Pos.x(), Pos.y()), false)) return Child;
   return Control;
 }
 
-QPoint OffsetIn(TWinControl* Host, TControl* Target) {
+QPoint OffsetIn(const TWinControl* Host, const TControl* Target) {
   if (Target == Host) return QPoint(0, 0);
   return QPoint(Target->Left(), Target->Top());
 }
 
+// The pointer is over Target now (nullptr: over no control). While the pointer is held, only
+// the holder hears of crossings: every other control is as if the pointer were elsewhere.
 void SetMouseControl(TControl* Target) {
+  if (GCaptureControl && Target != GCaptureControl) Target = nullptr;
   if (Target == GMouseControl) return;
   TControl* Old = GMouseControl;
   GMouseControl = Target;
-  // While the pointer is held, only the control that holds it hears of crossings.
-  if (Old && (!GCaptureControl || Old == GCaptureControl)) Old->Perform(CM_MOUSELEAVE, 0, 0);
-  if (Target && Target == GMouseControl && (!GCaptureControl || Target == GCaptureControl))
-    Target->Perform(CM_MOUSEENTER, 0, 0);
+  if (Old) Old->Perform(CM_MOUSELEAVE, 0, 0);
+  if (Target && Target == GMouseControl) Target->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void SetCapture(TControl* Control, QWidget* Widget) {
+  if (GCaptureControl && GCaptureControl != Control) CancelMouseCapture(GCaptureControl);
+  GCaptureControl = Control;
+  GCaptureWidget = Widget;
+  GPressCancelled = false;
+}
+
+void ReleaseCapture() {
+  GCaptureControl = nullptr;
+  GCaptureWidget = nullptr;
 }
 
 void ShowCursorOf(QWidget* Widget, TWinControl* Host, TControl* Target) {
@@ -66,17 +173,6 @@ void ShowCursorOf(QWidget* Widget, TWinControl* Host, TControl* Target) {
     Widget->unsetCursor();
   else
     Widget->setCursor(CursorShape(Cursor));
-}
-
-unsigned MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
-  unsigned Keys = 0;
-  if (Buttons & Qt::LeftButton) Keys |= MK_LBUTTON;
-  if (Buttons & Qt::RightButton) Keys |= MK_RBUTTON;
-  if (Buttons & Qt::MiddleButton) Keys |= MK_MBUTTON;
-  if (Modifiers & Qt::ShiftModifier) Keys |= MK_SHIFT;
-  if (Modifiers & Qt::ControlModifier) Keys |= MK_CONTROL;
-  if (Modifiers & Qt::AltModifier) Keys |= MK_ALT;
-  return Keys;
 }
 
 unsigned ButtonMessage(QEvent::Type Type, Qt::MouseButton Button) {
@@ -94,174 +190,143 @@ unsigned ButtonMessage(QEvent::Type Type, Qt::MouseButton Button) {
   }
 }
 
-bool StillAttached(QWidget* Widget, TWinControl* Control) {
-  auto* Base = dynamic_cast<TControlWidgetBase*>(Widget);
-  return Base && Base->Control() == Control;
+// Where a mouse event goes: the holder of the capture, wherever its window lies, or the control
+// under the pointer; with the point in that control's client coordinates.
+struct TMouseTarget {
+  TControl* Control;
+  QPoint Local;
+};
+
+TMouseTarget MouseTargetOf(const TRoute& R, const QMouseEvent* Event) {
+  const QPoint Pos = Event->position().toPoint();
+  if (GCaptureControl) {
+    const QPoint InHost = GCaptureWidget == R.Widget
+                              ? Pos
+                              : GCaptureWidget->mapFromGlobal(Event->globalPosition().toPoint());
+    return {GCaptureControl, InHost - OffsetIn(ControlOfWidget(GCaptureWidget), GCaptureControl)};
+  }
+  TControl* Target = HitTest(R.Control, Pos);
+  return {Target, Pos - OffsetIn(R.Control, Target)};
 }
 
-bool HandleMouse(TWinControl* Control, QWidget* Widget, QMouseEvent* Event,
-                 const std::function<bool(QEvent*)>& Native) {
-  const bool NativeWindow = TControlWidgetAccess::NativeWindow(Control);
-  if (NativeWindow) Native(Event);
-  if (!StillAttached(Widget, Control)) return true;
-
-  const QPoint Pos = Event->position().toPoint();
-  const bool Held = GCaptureControl && GCaptureWidget == Widget;
-  TControl* Target = Held ? GCaptureControl : HitTest(Control, Pos);
-  const QPoint Local = Pos - OffsetIn(Control, Target);
-  const unsigned Keys = MouseKeys(Event->buttons(), Event->modifiers());
-  const std::intptr_t LParam = MakeMouseLParam(Local.x(), Local.y());
-  QPointer<QWidget> Guard(Widget);
+bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
+  if (TControlWidgetAccess::NativeWindow(R.Control)) R.Native(Event);
+  if (!R.StillAttached()) return true;
+  Event->accept();
+  QPointer<QWidget> Guard(R.Widget);
+  const TMouseTarget Target = MouseTargetOf(R, Event);
+  const std::intptr_t Keys = ShiftStateToKeys(ShiftStateOf(Event->modifiers(), Event->buttons()));
+  TMessage Message{WM_MOUSEMOVE, Keys, MakeMouseLParam(Target.Local.x(), Target.Local.y()), 0};
 
   switch (Event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-      if (!Held) {
-        GCaptureControl = Target;
-        GCaptureWidget = Widget;
-      }
-      SetMouseControl(Target);
-      TMessage Message{ButtonMessage(Event->type(), Event->button()),
-                       static_cast<std::intptr_t>(Keys), LParam, 0};
-      Target->Dispatch(Message);
-      break;
-    }
+    case QEvent::MouseButtonDblClick:
+      if (!GCaptureControl) SetCapture(Target.Control, R.Widget);
+      SetMouseControl(Target.Control);
+      Message.Msg = ButtonMessage(Event->type(), Event->button());
+      Target.Control->Dispatch(Message);
+      return true;
     case QEvent::MouseButtonRelease: {
-      TMessage Message{ButtonMessage(Event->type(), Event->button()),
-                       static_cast<std::intptr_t>(Keys), LParam, 0};
-      Target->Dispatch(Message);
-      if (!Guard || !StillAttached(Widget, Control)) {
-        if (Event->buttons() == Qt::NoButton) GCaptureControl = nullptr, GCaptureWidget = nullptr;
-        return true;
+      const bool LastButton = Event->buttons() == Qt::NoButton;
+      // A press whose holder lost the capture has no release, unless another control took
+      // the capture: then the release is that control's.
+      const bool Withheld = !GCaptureControl && GPressCancelled;
+      // The capture ends with the release, before the release's handlers (a click) run.
+      if (LastButton) {
+        ReleaseCapture();
+        GPressCancelled = false;
       }
-      if (Event->buttons() == Qt::NoButton && GCaptureControl) {
-        GCaptureControl = nullptr;
-        GCaptureWidget = nullptr;
-        const bool Inside = Widget->rect().contains(Pos);
-        SetMouseControl(Inside ? HitTest(Control, Pos) : nullptr);
+      if (!Withheld) {
+        Message.Msg = ButtonMessage(Event->type(), Event->button());
+        Target.Control->Dispatch(Message);
+        if (!Guard || !R.StillAttached()) return true;
       }
-      break;
+      if (LastButton) {
+        const QPoint Pos = Event->position().toPoint();
+        SetMouseControl(R.Widget->rect().contains(Pos) ? HitTest(R.Control, Pos) : nullptr);
+      }
+      return true;
     }
-    case QEvent::MouseMove: {
-      if (Held) {
-        const TRect Client = Target->ClientRect();
-        SetMouseControl(PtInRect(Client, Point(Local.x(), Local.y())) ? Target : nullptr);
+    case QEvent::MouseMove:
+      if (GCaptureControl) {
+        const TPoint At = Point(Target.Local.x(), Target.Local.y());
+        SetMouseControl(PtInRect(Target.Control->ClientRect(), At) ? Target.Control : nullptr);
       } else {
-        SetMouseControl(Target);
-        ShowCursorOf(Widget, Control, Target);
+        SetMouseControl(Target.Control);
+        ShowCursorOf(R.Widget, R.Control, Target.Control);
       }
-      if (!Guard || !StillAttached(Widget, Control)) return true;
-      TMessage Message{WM_MOUSEMOVE, static_cast<std::intptr_t>(Keys), LParam, 0};
-      Target->Dispatch(Message);
-      break;
-    }
+      if (!Guard || !R.StillAttached()) return true;
+      Target.Control->Dispatch(Message);
+      return true;
     default:
-      break;
+      return true;
   }
+}
+
+bool HandleWheel(const TRoute& R, QWheelEvent* Event) {
+  const QPoint Pos = Event->position().toPoint();
+  TControl* Target = HitTest(R.Control, Pos);
+  const QPoint Local = Pos - OffsetIn(R.Control, Target);
+  const unsigned Keys = ShiftStateToKeys(ShiftStateOf(Event->modifiers(), Event->buttons()));
+  const auto Delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(Event->angleDelta().y()));
+  TMessage Message{WM_MOUSEWHEEL, static_cast<std::intptr_t>((Delta << 16) | (Keys & 0xFFFF)),
+                   MakeMouseLParam(Local.x(), Local.y()), 0};
+  Target->Dispatch(Message);
+  if (Message.Result == 0 && TControlWidgetAccess::NativeWindow(R.Control)) return R.Native(Event);
   Event->accept();
   return true;
 }
 
-unsigned short VirtualKeyOf(int Key) {
-  if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return static_cast<unsigned short>(Key);
-  if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return static_cast<unsigned short>(Key);
-  if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
-    return static_cast<unsigned short>(VK_F1 + (Key - Qt::Key_F1));
-  switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return VK_RETURN;
-    case Qt::Key_Escape:
-      return VK_ESCAPE;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return VK_TAB;
-    case Qt::Key_Backspace:
-      return VK_BACK;
-    case Qt::Key_Space:
-      return VK_SPACE;
-    case Qt::Key_Left:
-      return VK_LEFT;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Right:
-      return VK_RIGHT;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_Insert:
-      return VK_INSERT;
-    case Qt::Key_Delete:
-      return VK_DELETE;
-    case Qt::Key_Shift:
-      return VK_SHIFT;
-    case Qt::Key_Control:
-      return VK_CONTROL;
-    case Qt::Key_Alt:
-      return VK_MENU;
-    default:
-      return 0;
+bool HandleEnter(const TRoute& R, QEnterEvent* Event) {
+  if (!GCaptureControl) {
+    TControl* Target = HitTest(R.Control, Event->position().toPoint());
+    SetMouseControl(Target);
+    if (R.StillAttached()) ShowCursorOf(R.Widget, R.Control, Target);
   }
+  return R.Native(Event);
 }
 
-int QtKeyOf(unsigned short Key) {
-  if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9')) return Key;
-  if (Key >= VK_F1 && Key < VK_F1 + 24) return Qt::Key_F1 + (Key - VK_F1);
-  switch (Key) {
-    case VK_RETURN:
-      return Qt::Key_Return;
-    case VK_ESCAPE:
-      return Qt::Key_Escape;
-    case VK_TAB:
-      return Qt::Key_Tab;
-    case VK_BACK:
-      return Qt::Key_Backspace;
-    case VK_SPACE:
-      return Qt::Key_Space;
-    case VK_LEFT:
-      return Qt::Key_Left;
-    case VK_UP:
-      return Qt::Key_Up;
-    case VK_RIGHT:
-      return Qt::Key_Right;
-    case VK_DOWN:
-      return Qt::Key_Down;
-    case VK_HOME:
-      return Qt::Key_Home;
-    case VK_END:
-      return Qt::Key_End;
-    case VK_PRIOR:
-      return Qt::Key_PageUp;
-    case VK_NEXT:
-      return Qt::Key_PageDown;
-    case VK_INSERT:
-      return Qt::Key_Insert;
-    case VK_DELETE:
-      return Qt::Key_Delete;
-    case VK_SHIFT:
-      return Qt::Key_Shift;
-    case VK_CONTROL:
-      return Qt::Key_Control;
-    case VK_MENU:
-      return Qt::Key_Alt;
-    default:
-      return Qt::Key_unknown;
-  }
+bool HandleLeave(const TRoute& R, QEvent* Event) {
+  const bool Ours =
+      GMouseControl && (GMouseControl == R.Control ||
+                        (GMouseControl->Parent() == R.Control && !GMouseControl->IsWindowed()));
+  if (!GCaptureControl && Ours) SetMouseControl(nullptr);
+  return R.Native(Event);
 }
 
-TShiftState ShiftOf(Qt::KeyboardModifiers Modifiers) {
-  TShiftState Shift;
-  if (Modifiers & Qt::ShiftModifier) Shift << ssShift;
-  if (Modifiers & Qt::ControlModifier) Shift << ssCtrl;
-  if (Modifiers & Qt::AltModifier) Shift << ssAlt;
-  return Shift;
+// A window that is hidden, or blocked by a modal window (a message box, a modal form), takes the
+// capture from the control that holds it.
+bool HandleHide(const TRoute& R, QEvent* Event) {
+  GNoErase.erase(R.Widget);  // shown again, it is painted whole
+  if (GCaptureWidget && (GCaptureWidget == R.Widget || R.Widget->isAncestorOf(GCaptureWidget)))
+    CancelMouseCapture(GCaptureControl);
+  return R.Native(Event);
+}
+
+bool HandleWindowBlocked(const TRoute& R, QEvent* Event) {
+  if (GCaptureWidget && GCaptureWidget->window() == R.Widget) CancelMouseCapture(GCaptureControl);
+  return R.Native(Event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus and keys.
+
+bool HandleFocusIn(const TRoute& R, QEvent* Event) {
+  R.Native(Event);
+  if (!R.StillAttached()) return true;
+  R.Control->Perform(WM_SETFOCUS, 0, 0);
+  // The form follows the focus (with the exit and enter notices) unless the control's own
+  // handling sent the focus on.
+  if (!R.StillAttached() || !R.Widget->hasFocus()) return true;
+  if (TCustomForm* Form = GetParentForm(R.Control))
+    TControlWidgetAccess::NoteFocus(Form, R.Control);
+  return true;
+}
+
+bool HandleFocusOut(const TRoute& R, QEvent* Event) {
+  R.Native(Event);
+  if (R.StillAttached()) R.Control->Perform(WM_KILLFOCUS, 0, 0);
+  return true;
 }
 
 // The byte that a key types, or 0.
@@ -271,13 +336,14 @@ char CharOf(const QKeyEvent* Event) {
   return Text[0];
 }
 
-bool HandleKeyPress(TWinControl* Control, QWidget* Widget, QKeyEvent* Event,
-                    const std::function<bool(QEvent*)>& Native) {
+bool HandleKeyPress(const TRoute& R, QKeyEvent* Event) {
   unsigned short Key = VirtualKeyOf(Event->key());
-  const TShiftState Shift = ShiftOf(Event->modifiers());
+  const TShiftState Shift = ShiftStateOf(Event->modifiers());
   const std::intptr_t KeyData = ShiftStateToKeyData(Shift);
+  TWinControl* Control = R.Control;
   TCustomForm* Form = GetParentForm(Control);
-  QPointer<QWidget> Guard(Widget);
+  QPointer<QWidget> Guard(R.Widget);
+  auto Gone = [&] { return !Guard || !R.StillAttached(); };
   auto Done = [&] {
     Event->accept();
     return true;
@@ -290,7 +356,7 @@ bool HandleKeyPress(TWinControl* Control, QWidget* Widget, QKeyEvent* Event,
   if (Mask != 0 && !Shift.Contains(ssAlt) && Form) {
     const auto Code = static_cast<unsigned>(Control->Perform(WM_GETDLGCODE, 0, 0));
     if ((Code & Mask) == 0 && Form->DialogKey(Key, Shift)) return Done();
-    if (!Guard || !StillAttached(Widget, Control)) return true;
+    if (Gone()) return true;
   }
 
   const char Char = CharOf(Event);
@@ -299,7 +365,7 @@ bool HandleKeyPress(TWinControl* Control, QWidget* Widget, QKeyEvent* Event,
     const bool Alt = Shift.Contains(ssAlt);
     const auto Code = static_cast<unsigned>(Control->Perform(WM_GETDLGCODE, 0, 0));
     if ((Alt || (Code & DLGC_WANTCHARS) == 0) && Form->DialogChar(Char, Alt)) return Done();
-    if (!Guard || !StillAttached(Widget, Control)) return true;
+    if (Gone()) return true;
   }
 
   if (Key != 0) {
@@ -311,37 +377,66 @@ bool HandleKeyPress(TWinControl* Control, QWidget* Widget, QKeyEvent* Event,
     }
     TMessage Down{Shift.Contains(ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, Key, KeyData, 0};
     Control->Dispatch(Down);
-    if (!Guard || !StillAttached(Widget, Control)) return true;
+    if (Gone()) return true;
     if (Down.WParam == 0) return Done();
   }
   if (Char != 0) {
     TMessage Typed{Shift.Contains(ssAlt) ? WM_SYSCHAR : WM_CHAR, static_cast<unsigned char>(Char),
                    KeyData, 0};
     Control->Dispatch(Typed);
-    if (!Guard || !StillAttached(Widget, Control)) return true;
+    if (Gone()) return true;
     if (Typed.WParam == 0) return Done();
   }
-  if (TControlWidgetAccess::NativeWindow(Control)) Native(Event);
+  if (TControlWidgetAccess::NativeWindow(Control)) R.Native(Event);
   return Done();
 }
 
-bool HandleKeyRelease(TWinControl* Control, QWidget* Widget, QKeyEvent* Event,
-                      const std::function<bool(QEvent*)>& Native) {
+bool HandleKeyRelease(const TRoute& R, QKeyEvent* Event) {
   const unsigned short Key = VirtualKeyOf(Event->key());
   if (Key != 0) {
-    const TShiftState Shift = ShiftOf(Event->modifiers());
+    const TShiftState Shift = ShiftStateOf(Event->modifiers());
     TMessage Up{Shift.Contains(ssAlt) ? WM_SYSKEYUP : WM_KEYUP, Key, ShiftStateToKeyData(Shift), 0};
-    Control->Dispatch(Up);
-    if (!StillAttached(Widget, Control)) return true;
+    R.Control->Dispatch(Up);
+    if (!R.StillAttached()) return true;
   }
-  if (TControlWidgetAccess::NativeWindow(Control)) Native(Event);
+  if (TControlWidgetAccess::NativeWindow(R.Control)) R.Native(Event);
   Event->accept();
   return true;
 }
 
-bool HandlePaint(TWinControl* Control, QWidget* Widget, QPaintEvent* Event) {
-  QPainter Painter(Widget);
-  TCanvas* Canvas = TControlWidgetAccess::OwnCanvas(Control);
+// The form's dialog keys and access keys come before any shortcut.
+bool HandleShortcutOverride(QEvent* Event) {
+  Event->accept();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and hints.
+
+// The part of Region that the paint erases first, taking Region out of the areas that were
+// asked to be painted without erase.
+QRegion TakeEraseArea(const QWidget* Widget, const QRegion& Region) {
+  auto It = GNoErase.find(Widget);
+  if (It == GNoErase.end()) return Region;
+  const QRegion Erase = Region - It->second;
+  It->second -= Region;
+  if (It->second.isEmpty()) GNoErase.erase(It);
+  return Erase;
+}
+
+// The border that the window's styles ask for, drawn by the platform over the window's edge.
+void DrawWindowBorder(const TWinControl* Control, HDC DC) {
+  TRect Frame = Rect(0, 0, Control->Width(), Control->Height());
+  if (TControlWidgetAccess::WindowExStyle(Control) & WS_EX_CLIENTEDGE)
+    DrawEdge(DC, Frame, EDGE_SUNKEN, BF_RECT);
+  else if (TControlWidgetAccess::WindowStyle(Control) & WS_BORDER)
+    DrawEdge(DC, Frame, BDR_SUNKENOUTER, BF_RECT | BF_MONO);
+}
+
+bool HandlePaint(const TRoute& R, QPaintEvent* Event) {
+  if (TControlWidgetAccess::NativeWindow(R.Control)) return R.Native(Event);
+  QPainter Painter(R.Widget);
+  TCanvas* Canvas = TControlWidgetAccess::OwnCanvas(R.Control);
   std::unique_ptr<TCanvas> Temporary;
   if (Canvas) {
     BeginPaintCanvas(Canvas, &Painter, Event->rect());
@@ -353,20 +448,27 @@ bool HandlePaint(TWinControl* Control, QWidget* Widget, QPaintEvent* Event) {
     TCanvas* Canvas;
     ~TEndPaint() { EndPaintCanvas(Canvas); }
   } End{Canvas};
-  Canvas->SetFont(Control->Font());
-  Canvas->Brush()->SetColor(Control->Color());
+  Canvas->SetFont(R.Control->Font());
+  Canvas->Brush()->SetColor(R.Control->Color());
   const auto DC = reinterpret_cast<std::intptr_t>(Canvas->Handle());
-  TMessage Erase{WM_ERASEBKGND, DC, 0, 0};
-  Control->Dispatch(Erase);
+  const QRegion EraseArea = GGrabbing ? Event->region() : TakeEraseArea(R.Widget, Event->region());
+  if (!EraseArea.isEmpty()) {
+    Painter.save();
+    Painter.setClipRegion(EraseArea, Qt::IntersectClip);
+    TMessage Erase{WM_ERASEBKGND, DC, 0, 0};
+    R.Control->Dispatch(Erase);
+    Painter.restore();
+  }
   Painter.save();
   TMessage Paint{WM_PAINT, DC, 0, 0};
-  Control->Dispatch(Paint);
+  R.Control->Dispatch(Paint);
   Painter.restore();
+  DrawWindowBorder(R.Control, reinterpret_cast<HDC>(DC));
   return true;
 }
 
-bool HandleToolTip(TWinControl* Control, QWidget* Widget, QHelpEvent* Event) {
-  TControl* Target = HitTest(Control, Event->pos());
+bool HandleToolTip(const TRoute& R, QHelpEvent* Event) {
+  TControl* Target = HitTest(R.Control, Event->pos());
   AnsiString Hint = Target->Hint();
   const size_t Bar = Hint.find('|');
   if (Bar != AnsiString::npos) Hint.resize(Bar);
@@ -375,117 +477,103 @@ bool HandleToolTip(TWinControl* Control, QWidget* Widget, QHelpEvent* Event) {
     Event->ignore();
     return true;
   }
-  const QPoint Offset = OffsetIn(Control, Target);
-  QToolTip::showText(Event->globalPos(), ToQString(Hint), Widget,
+  const QPoint Offset = OffsetIn(R.Control, Target);
+  QToolTip::showText(Event->globalPos(), ToQString(Hint), R.Widget,
                      QRect(Offset, QSize(Target->Width(), Target->Height())));
   return true;
 }
 
-bool Route(TWinControl* Control, QWidget* Widget, QEvent* Event,
-           const std::function<bool(QEvent*)>& Native) {
-  auto* Form = dynamic_cast<TCustomForm*>(Control);
-  const bool TopLevel = Widget->isWindow();
+// ---------------------------------------------------------------------------------------------
+// The window of a form.
+
+bool HandleClose(const TRoute& R, QEvent* Event) {
+  TCustomForm* Form = R.TopLevelForm();
+  if (!Form) return R.Native(Event);
+  Event->ignore();
+  TControlWidgetAccess::FormCloseRequested(Form);
+  return true;
+}
+
+bool HandleMove(const TRoute& R, QEvent* Event) {
+  TCustomForm* Form = R.TopLevelForm();
+  const bool Result = R.Native(Event);
+  if (Form) {
+    const QRect Frame = R.Widget->frameGeometry();
+    TControlWidgetAccess::FormMoved(Form, Frame.x(), Frame.y());
+  }
+  return Result;
+}
+
+bool HandleResize(const TRoute& R, QEvent* Event) {
+  TCustomForm* Form = R.TopLevelForm();
+  const bool Result = R.Native(Event);
+  if (Form) TControlWidgetAccess::FormResized(Form, R.Widget->width(), R.Widget->height());
+  return Result;
+}
+
+bool HandleShow(const TRoute& R, QEvent* Event) {
+  TCustomForm* Form = R.TopLevelForm();
+  const bool Result = R.Native(Event);
+  if (Form) TControlWidgetAccess::FormFrameKnown(Form);
+  return Result;
+}
+
+bool HandleActivation(const TRoute& R, QEvent* Event) {
+  TCustomForm* Form = R.TopLevelForm();
+  const bool Result = R.Native(Event);
+  if (Form) {
+    // By now the window manager has put its frame around the window.
+    TControlWidgetAccess::FormFrameKnown(Form);
+    TControlWidgetAccess::FormActivated(Form, Event->type() == QEvent::WindowActivate);
+  }
+  return Result;
+}
+
+// One handler per kind of event.
+bool Route(const TRoute& R, QEvent* Event) {
   switch (Event->type()) {
     case QEvent::Paint:
-      if (TControlWidgetAccess::NativeWindow(Control)) return Native(Event);
-      return HandlePaint(Control, Widget, static_cast<QPaintEvent*>(Event));
+      return HandlePaint(R, static_cast<QPaintEvent*>(Event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-      return HandleMouse(Control, Widget, static_cast<QMouseEvent*>(Event), Native);
-    case QEvent::Wheel: {
-      auto* Wheel = static_cast<QWheelEvent*>(Event);
-      const QPoint Pos = Wheel->position().toPoint();
-      TControl* Target = HitTest(Control, Pos);
-      const QPoint Local = Pos - OffsetIn(Control, Target);
-      const unsigned Keys = MouseKeys(Wheel->buttons(), Wheel->modifiers());
-      const auto Delta =
-          static_cast<std::uint16_t>(static_cast<std::int16_t>(Wheel->angleDelta().y()));
-      TMessage Message{WM_MOUSEWHEEL, static_cast<std::intptr_t>((Delta << 16) | (Keys & 0xFFFF)),
-                       MakeMouseLParam(Local.x(), Local.y()), 0};
-      Target->Dispatch(Message);
-      if (Message.Result == 0 && TControlWidgetAccess::NativeWindow(Control)) return Native(Event);
-      Event->accept();
-      return true;
-    }
+      return HandleMouse(R, static_cast<QMouseEvent*>(Event));
+    case QEvent::Wheel:
+      return HandleWheel(R, static_cast<QWheelEvent*>(Event));
     case QEvent::Enter:
-      if (!GCaptureControl) {
-        const QPoint Pos = static_cast<QEnterEvent*>(Event)->position().toPoint();
-        TControl* Target = HitTest(Control, Pos);
-        SetMouseControl(Target);
-        if (StillAttached(Widget, Control)) ShowCursorOf(Widget, Control, Target);
-      }
-      return Native(Event);
+      return HandleEnter(R, static_cast<QEnterEvent*>(Event));
     case QEvent::Leave:
-      if (!GCaptureControl && GMouseControl &&
-          (GMouseControl == Control ||
-           (GMouseControl->Parent() == Control && dynamic_cast<TGraphicControl*>(GMouseControl))))
-        SetMouseControl(nullptr);
-      return Native(Event);
-    case QEvent::FocusIn: {
-      Native(Event);
-      if (Form == nullptr)
-        if (TCustomForm* Parent = GetParentForm(Control))
-          TControlWidgetAccess::NoteFocus(Parent, Control);
-      if (StillAttached(Widget, Control)) Control->Perform(WM_SETFOCUS, 0, 0);
-      return true;
-    }
+      return HandleLeave(R, Event);
+    case QEvent::FocusIn:
+      return HandleFocusIn(R, Event);
     case QEvent::FocusOut:
-      Native(Event);
-      if (StillAttached(Widget, Control)) Control->Perform(WM_KILLFOCUS, 0, 0);
-      return true;
+      return HandleFocusOut(R, Event);
     case QEvent::KeyPress:
-      return HandleKeyPress(Control, Widget, static_cast<QKeyEvent*>(Event), Native);
+      return HandleKeyPress(R, static_cast<QKeyEvent*>(Event));
     case QEvent::KeyRelease:
-      return HandleKeyRelease(Control, Widget, static_cast<QKeyEvent*>(Event), Native);
+      return HandleKeyRelease(R, static_cast<QKeyEvent*>(Event));
+    case QEvent::ShortcutOverride:
+      return HandleShortcutOverride(Event);
     case QEvent::ToolTip:
-      return HandleToolTip(Control, Widget, static_cast<QHelpEvent*>(Event));
+      return HandleToolTip(R, static_cast<QHelpEvent*>(Event));
+    case QEvent::Hide:
+      return HandleHide(R, Event);
+    case QEvent::WindowBlocked:
+      return HandleWindowBlocked(R, Event);
     case QEvent::Close:
-      if (Form && TopLevel) {
-        Event->ignore();
-        TControlWidgetAccess::FormCloseRequested(Form);
-        return true;
-      }
-      return Native(Event);
+      return HandleClose(R, Event);
     case QEvent::Move:
-      if (Form && TopLevel) {
-        const bool Result = Native(Event);
-        const QRect Frame = Widget->frameGeometry();
-        TControlWidgetAccess::FormMoved(Form, Frame.x(), Frame.y());
-        return Result;
-      }
-      return Native(Event);
+      return HandleMove(R, Event);
     case QEvent::Resize:
-      if (Form && TopLevel) {
-        const bool Result = Native(Event);
-        TControlWidgetAccess::FormResized(Form, Widget->width(), Widget->height());
-        return Result;
-      }
-      return Native(Event);
+      return HandleResize(R, Event);
     case QEvent::Show:
-      if (Form && TopLevel) {
-        const bool Result = Native(Event);
-        TControlWidgetAccess::FormFrameKnown(Form);
-        return Result;
-      }
-      return Native(Event);
+      return HandleShow(R, Event);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-      if (Form && TopLevel) {
-        const bool Result = Native(Event);
-        // By now the window manager has put its frame around the window.
-        TControlWidgetAccess::FormFrameKnown(Form);
-        TControlWidgetAccess::FormActivated(Form, Event->type() == QEvent::WindowActivate);
-        return Result;
-      }
-      return Native(Event);
-    case QEvent::ShortcutOverride:
-      // The form's dialog keys and access keys come before any shortcut.
-      Event->accept();
-      return true;
+      return HandleActivation(R, Event);
     default:
-      return Native(Event);
+      return R.Native(Event);
   }
 }
 
@@ -502,7 +590,7 @@ bool RouteEvent(TWinControl* Control, QWidget* Widget, QEvent* Event,
     }
   } Routing(Widget);
   try {
-    return Route(Control, Widget, Event, Native);
+    return Route(TRoute{Control, Widget, Native}, Event);
   } catch (...) {
     if (Application) Application->HandleException(Control);
     return true;
@@ -513,17 +601,38 @@ bool WidgetRouting(QWidget* Widget) { return GRouting.count(Widget) != 0; }
 
 void ForgetControl(TControl* Control) {
   if (GMouseControl == Control) GMouseControl = nullptr;
-  if (GCaptureControl == Control) {
-    GCaptureControl = nullptr;
-    GCaptureWidget = nullptr;
-  }
+  if (GCaptureControl == Control) ReleaseCapture();
 }
 
 void ForgetWidget(QWidget* Widget) {
-  if (GCaptureWidget == Widget) {
-    GCaptureControl = nullptr;
-    GCaptureWidget = nullptr;
+  GNoErase.erase(Widget);
+  if (GCaptureWidget == Widget) CancelMouseCapture(GCaptureControl);
+}
+
+void CancelMouseCapture(const TControl* Within) {
+  TControl* Holder = GCaptureControl;
+  if (!Holder || !Within) return;
+  bool Inside = false;
+  for (const TControl* C = Holder; C && !Inside; C = C->Parent()) Inside = C == Within;
+  if (!Inside) return;
+  ReleaseCapture();
+  GPressCancelled = true;
+  if (!Holder->ComponentState().Contains(csDestroying)) Holder->Perform(WM_CANCELMODE, 0, 0);
+}
+
+void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase) {
+  // A hidden window is painted whole, erase included, when it is shown.
+  if (!Widget->isVisible()) return;
+  if (Erase) {
+    auto It = GNoErase.find(Widget);
+    if (It != GNoErase.end()) {
+      It->second -= Area;
+      if (It->second.isEmpty()) GNoErase.erase(It);
+    }
+  } else {
+    GNoErase[Widget] += Area;
   }
+  Widget->update(Area);
 }
 
 QWidget* WindowWidget(const TWinControl* Control) {
@@ -607,6 +716,8 @@ namespace {
 
 Qt::MouseButtons GHeldButtons;
 QPointer<QWidget> GLastHost;
+// The widget that took the press, which gets every mouse event until the last button is up.
+QPointer<QWidget> GPressHost;
 
 Qt::MouseButton QtButton(TMouseButton Button) {
   switch (Button) {
@@ -619,18 +730,11 @@ Qt::MouseButton QtButton(TMouseButton Button) {
   }
 }
 
-Qt::KeyboardModifiers QtModifiers(TShiftState Shift) {
-  Qt::KeyboardModifiers Modifiers;
-  if (Shift.Contains(ssShift)) Modifiers |= Qt::ShiftModifier;
-  if (Shift.Contains(ssCtrl)) Modifiers |= Qt::ControlModifier;
-  if (Shift.Contains(ssAlt)) Modifiers |= Qt::AltModifier;
-  return Modifiers;
-}
-
 // The widget that shows Control and the offset of Control's client area in it.
 QWidget* HostOf(TControl* Control, QPoint& Offset) {
   Offset = QPoint(0, 0);
-  if (auto* Win = dynamic_cast<TWinControl*>(Control)) {
+  if (Control->IsWindowed()) {
+    auto* Win = static_cast<TWinControl*>(Control);
     Win->HandleNeeded();
     return WindowWidget(Win);
   }
@@ -651,8 +755,8 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
   // While a button is held, the widget that took the press gets everything; otherwise the
   // widget under the point does.
   QWidget* Host = Own;
-  if (GHeldButtons != Qt::NoButton && GCaptureWidget) {
-    Host = GCaptureWidget;
+  if (GHeldButtons != Qt::NoButton && GPressHost) {
+    Host = GPressHost;
   } else if (Own->isVisible()) {
     QWidget* Window = Own->window();
     const QPoint InWindow = Window->mapFromGlobal(Global);
@@ -662,7 +766,7 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
     }
   }
   const QPoint Local = Host->mapFromGlobal(Global);
-  const Qt::KeyboardModifiers Modifiers = QtModifiers(Shift);
+  const Qt::KeyboardModifiers Modifiers = QtModifiersOf(Shift);
 
   if (GHeldButtons == Qt::NoButton && Host != GLastHost) {
     if (GLastHost) {
@@ -692,6 +796,7 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
     }
     case TMouseAction::Press:
     case TMouseAction::DoubleClick: {
+      if (GHeldButtons == Qt::NoButton) GPressHost = Host;
       GHeldButtons |= QtB;
       QMouseEvent Event(
           Action == TMouseAction::Press ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick,
@@ -720,10 +825,10 @@ void SendKey(unsigned short Key, TShiftState Shift, char Char) {
   int QtKey = QtKeyOf(Key);
   if (QtKey == Qt::Key_Tab && Shift.Contains(ssShift)) QtKey = Qt::Key_Backtab;
   QPointer<QWidget> Guard(Target);
-  QKeyEvent Press(QEvent::KeyPress, QtKey, QtModifiers(Shift), Text);
+  QKeyEvent Press(QEvent::KeyPress, QtKey, QtModifiersOf(Shift), Text);
   QCoreApplication::sendEvent(Target, &Press);
   if (!Guard) return;
-  QKeyEvent Release(QEvent::KeyRelease, QtKey, QtModifiers(Shift), Text);
+  QKeyEvent Release(QEvent::KeyRelease, QtKey, QtModifiersOf(Shift), Text);
   QCoreApplication::sendEvent(Target, &Release);
 }
 
@@ -733,6 +838,10 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
   Widget->ensurePolished();
   QImage Image(Widget->size(), QImage::Format_RGB32);
   Image.fill(ToQColor(Background));
+  GGrabbing = true;
+  struct TEndGrab {
+    ~TEndGrab() { GGrabbing = false; }
+  } EndGrab;
   Widget->render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
   SetImage(*Into, Image);
 }
@@ -752,15 +861,12 @@ bool TControl::MouseCapture() const { return platform_detail::GCaptureControl ==
 
 void TControl::SetMouseCapture(bool Value) {
   using namespace platform_detail;
-  if (Value) {
-    TWinControl* Host = dynamic_cast<TWinControl*>(this);
-    if (!Host) Host = Parent();
-    if (!Host) return;
-    Host->HandleNeeded();
-    GCaptureControl = this;
-    GCaptureWidget = WindowWidget(Host);
-  } else if (GCaptureControl == this) {
-    GCaptureControl = nullptr;
-    GCaptureWidget = nullptr;
+  if (!Value) {
+    if (GCaptureControl == this) ReleaseCapture();
+    return;
   }
+  TWinControl* Host = IsWindowed() ? static_cast<TWinControl*>(this) : Parent();
+  if (!Host) return;
+  Host->HandleNeeded();
+  SetCapture(this, WindowWidget(Host));
 }

@@ -16,12 +16,6 @@
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/WinApi.h"
 
-namespace platform_detail {
-void ForgetControl(TControl* Control);
-void ForgetWidget(QWidget* Widget);
-bool WidgetRouting(QWidget* Widget);
-}  // namespace platform_detail
-
 using platform_detail::TControlWidgetAccess;
 using platform_detail::WindowWidget;
 
@@ -68,10 +62,6 @@ TCustomForm* GetParentForm(const TControl* Control) {
 
 namespace {
 
-bool IsWindowed(const TControl* Control) {
-  return dynamic_cast<const TWinControl*>(Control) != nullptr;
-}
-
 void RegisterControlNames() {
   RegisterGraphicsNames();
   RegisterEnum<TAlign>(
@@ -83,6 +73,11 @@ void RegisterControlNames() {
       {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
   RegisterEnum<TDragMode>({"dmManual", "dmAutomatic"});
   RegisterEnum<TDragKind>({"dkDrag", "dkDock"});
+  RegisterEnum<TImeMode>({"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
+                          "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"});
+  RegisterEnum<TScrollBarKind>({"sbHorizontal", "sbVertical"});
+  RegisterEnum<TScrollCode>({"scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition",
+                             "scTrack", "scTop", "scBottom", "scEndScroll"});
   RegisterIdents<TCursor>(
       {{"crDefault", crDefault},     {"crNone", crNone},           {"crArrow", crArrow},
        {"crCross", crCross},         {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW},
@@ -122,12 +117,16 @@ const TClassInfo& TControl::StaticClass() {
                   Unpublished)
         .Property("DockSite", &TControl::DockSite, &TControl::SetDockSite, Default(false),
                   Unpublished)
+        .Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, Default(crDrag),
+                  Unpublished)
         .Property("DragKind", &TControl::DragKind, &TControl::SetDragKind, Default(dkDrag),
                   Unpublished)
         .Property("DragMode", &TControl::DragMode, &TControl::SetDragMode, Default(dmManual),
                   Unpublished)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, Default(true), Unpublished)
         .Property("Font", &TControl::Font, &TControl::SetFont, Stored(&TControl::IsFontStored),
+                  Unpublished)
+        .Property("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext, Default(0),
                   Unpublished)
         .Property("Hint", &TControl::Hint, &TControl::SetHint, Default(""), Unpublished)
         .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, Default(false),
@@ -140,6 +139,7 @@ const TClassInfo& TControl::StaticClass() {
                   Stored(&TControl::IsShowHintStored), Unpublished)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, Default(true), Unpublished)
         .Property("OnClick", &TControl::OnClick, Unpublished)
+        .Property("OnContextPopup", &TControl::OnContextPopup, Unpublished)
         .Property("OnDblClick", &TControl::OnDblClick, Unpublished)
         .Property("OnMouseDown", &TControl::OnMouseDown, Unpublished)
         .Property("OnMouseMove", &TControl::OnMouseMove, Unpublished)
@@ -206,22 +206,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-  const TRect Old = BoundsRect();
   const bool Sized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
-  if (FParent && !IsWindowed(this) && FVisible) {
-    FParent->InvalidateRect(Old, true);
-    FParent->InvalidateRect(BoundsRect(), true);
-  }
   BoundsChanged();
   if (FAlign != alNone) RequestAlign();
-  if (Sized) {
-    if (auto* Win = dynamic_cast<TWinControl*>(this)) Win->Realign();
-    if (!ComponentState().Contains(csLoading)) Resize();
-  }
+  if (Sized) Perform(WM_SIZE, 0, MakeSizeLParam(FWidth, FHeight));
+  if (FParent) FParent->ControlChanged();
 }
 
 TRect TControl::BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
@@ -244,10 +237,6 @@ void TControl::SetClientHeight(int Value) {
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
 TPoint TControl::ClientOrigin() const {
-  if (QWidget* W = WindowWidget(dynamic_cast<const TWinControl*>(this))) {
-    const QPoint Origin = W->mapToGlobal(QPoint(0, 0));
-    return Point(Origin.x(), Origin.y());
-  }
   if (!FParent) return Point(FLeft, FTop);
   const TPoint Origin = FParent->ClientOrigin();
   return Point(Origin.x + FLeft, Origin.y + FTop);
@@ -296,6 +285,7 @@ void TControl::SetVisible(bool Value) {
   FVisible = Value;
   VisibleChanged();
   if (FAlign != alNone) RequestAlign();
+  if (FParent) FParent->ControlChanged();
 }
 
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
@@ -417,11 +407,6 @@ void TControl::Invalidate() {
 }
 
 void TControl::InvalidateRect(const TRect& R, bool Erase) {
-  if (auto* Win = dynamic_cast<TWinControl*>(this)) {
-    if (!Win->HandleAllocated()) return;
-    ::InvalidateRect(Win->FHandle, &R, Erase);
-    return;
-  }
   if (!FParent || !FVisible) return;
   TRect InParent = R;
   OffsetRect(InParent, FLeft, FTop);
@@ -438,23 +423,11 @@ void TControl::Repaint() {
   Update();
 }
 
-void TControl::BringToFront() {
+void TControl::SetZOrder(bool TopMost) {
   if (!FParent) return;
   auto& List = FParent->FControls;
   List.erase(std::find(List.begin(), List.end(), this));
-  List.push_back(this);
-  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->HandleAllocated())
-    WindowWidget(Win)->raise();
-  Invalidate();
-}
-
-void TControl::SendToBack() {
-  if (!FParent) return;
-  auto& List = FParent->FControls;
-  List.erase(std::find(List.begin(), List.end(), this));
-  List.insert(List.begin(), this);
-  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->HandleAllocated())
-    WindowWidget(Win)->lower();
+  List.insert(TopMost ? List.end() : List.begin(), this);
   Invalidate();
 }
 
@@ -464,26 +437,11 @@ intptr_t TControl::Perform(unsigned Msg, intptr_t WParam, intptr_t LParam) {
   return Message.Result;
 }
 
-namespace {
-
-TShiftState ShiftFromKeys(unsigned Keys) {
-  TShiftState Shift;
-  if (Keys & MK_SHIFT) Shift << ssShift;
-  if (Keys & MK_CONTROL) Shift << ssCtrl;
-  if (Keys & MK_LBUTTON) Shift << ssLeft;
-  if (Keys & MK_RBUTTON) Shift << ssRight;
-  if (Keys & MK_MBUTTON) Shift << ssMiddle;
-  if (Keys & MK_ALT) Shift << ssAlt;
-  return Shift;
-}
-
-}  // namespace
-
 void TControl::WMMouse(TMessage& Message) {
   const TWMMouse Mouse{Message};
   const int X = Mouse.XPos();
   const int Y = Mouse.YPos();
-  TShiftState Shift = ShiftFromKeys(Mouse.Keys());
+  TShiftState Shift = Mouse.Shift();
   auto ButtonOf = [](unsigned Msg) {
     switch (Msg) {
       case WM_RBUTTONDOWN:
@@ -552,12 +510,13 @@ void TControl::Dispatch(TMessage& Message) {
       const TPoint Pos = Point(MouseLParamX(Message.LParam), MouseLParamY(Message.LParam));
       const int Delta =
           static_cast<int16_t>((static_cast<uintptr_t>(Message.WParam) >> 16) & 0xFFFF);
-      Message.Result =
-          DoMouseWheel(ShiftFromKeys(static_cast<unsigned>(Message.WParam) & 0xFFFF), Delta, Pos)
-              ? 1
-              : 0;
+      Message.Result = DoMouseWheel(TWMMouse{Message}.Shift(), Delta, Pos) ? 1 : 0;
       break;
     }
+    case WM_CANCELMODE:
+      // The press lost the pointer: no click follows it.
+      FPressed = false;
+      break;
     case CM_MOUSEENTER:
       OnMouseEnter(this);
       break;
@@ -571,7 +530,10 @@ void TControl::Dispatch(TMessage& Message) {
       Invalidate();
       break;
     case CM_VISIBLECHANGED:
-      if (FParent && !IsWindowed(this)) FParent->InvalidateRect(BoundsRect(), true);
+      if (FParent && !IsWindowed()) FParent->InvalidateRect(BoundsRect(), true);
+      break;
+    case WM_SIZE:
+      if (!ComponentState().Contains(csLoading)) Resize();
       break;
     case CM_PARENTFONTCHANGED:
       ParentFontChanged();
@@ -624,8 +586,15 @@ void TControl::Loaded() {
 
 void TControl::TextChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
 void TControl::BoundsChanged() {}
-void TControl::VisibleChanged() { Perform(CM_VISIBLECHANGED, FVisible ? 1 : 0, 0); }
-void TControl::EnabledChanged() { Perform(CM_ENABLEDCHANGED, 0, 0); }
+// A control that is hidden or disabled loses the mouse capture, for itself and its children.
+void TControl::VisibleChanged() {
+  if (!FVisible) platform_detail::CancelMouseCapture(this);
+  Perform(CM_VISIBLECHANGED, FVisible ? 1 : 0, 0);
+}
+void TControl::EnabledChanged() {
+  if (!FEnabled) platform_detail::CancelMouseCapture(this);
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
 void TControl::FontChanged() { Perform(CM_FONTCHANGED, 0, 0); }
 void TControl::ColorChanged() { Perform(CM_COLORCHANGED, 0, 0); }
 void TControl::CursorChanged() { Perform(CM_CURSORCHANGED, 0, 0); }
@@ -637,6 +606,14 @@ void TControl::HintChanged() { Perform(CM_SHOWHINTCHANGED, 0, 0); }
 const TClassInfo& TWinControl::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TWinControl>("TWinControl", &TControl::StaticClass())
+          .Property("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, Default(true),
+                    Stored(&TWinControl::IsCtl3DStored), Unpublished)
+          .Property("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode, Default(imDontCare),
+                    Unpublished)
+          .Property("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName, Default(""),
+                    Unpublished)
+          .Property("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D,
+                    Default(true), Unpublished)
           .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder, Default(-1),
                     Unpublished)
           .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, Default(false),
@@ -646,6 +623,7 @@ const TClassInfo& TWinControl::StaticClass() {
           .Property("OnKeyDown", &TWinControl::OnKeyDown, Unpublished)
           .Property("OnKeyPress", &TWinControl::OnKeyPress, Unpublished)
           .Property("OnKeyUp", &TWinControl::OnKeyUp, Unpublished)
+          .Property("OnUnDock", &TWinControl::OnUnDock, Unpublished)
           .Build();
   return Info;
 }
@@ -684,6 +662,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (Win) FTabList.push_back(Win);
   AControl->ParentFontChanged();
   AControl->ParentColorChanged();
+  if (Win) Win->ParentCtl3DChanged();
   if (Win) {
     if (HandleAllocated()) {
       if (Win->HandleAllocated()) {
@@ -699,24 +678,24 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Invalidate();
   }
   if (AControl->FAlign != alNone && AControl->FVisible) Realign();
+  ControlChanged();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
   if (It == FControls.end()) return;
-  if (!IsWindowed(AControl)) AControl->Invalidate();
+  if (!AControl->IsWindowed()) AControl->Invalidate();
   FControls.erase(It);
   if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Win), FTabList.end());
     for (TWinControl* P = this; P; P = P->FParent)
-      if (auto* Form = dynamic_cast<TCustomForm*>(P);
-          Form && Form->ActiveControl() &&
-          (Form->ActiveControl() == Win || Win->ContainsControl(Form->ActiveControl())))
-        Form->SetActiveControl(nullptr);
+      if (auto* Form = dynamic_cast<TCustomForm*>(P))
+        TControlWidgetAccess::ControlRemoving(Form, Win);
     if (Win->HandleAllocated()) Win->DestroyWnd();
   }
   AControl->FParent = nullptr;
   if (AControl->FAlign != alNone) Realign();
+  ControlChanged();
 }
 
 bool TWinControl::ContainsControl(const TControl* AControl) const {
@@ -729,7 +708,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled,
                                     bool AllowWinControls) const {
   for (auto It = FControls.rbegin(); It != FControls.rend(); ++It) {
     TControl* C = *It;
-    if (!AllowWinControls && IsWindowed(C)) continue;
+    if (!AllowWinControls && C->IsWindowed()) continue;
     if (!C->Visible() || (!AllowDisabled && !C->Enabled())) continue;
     if (PtInRect(C->BoundsRect(), Pos)) return C;
   }
@@ -748,15 +727,10 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
-  Params.Caption = FText;
   Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
   if (Visible()) Params.Style |= WS_VISIBLE;
   if (FTabStop) Params.Style |= WS_TABSTOP;
-  Params.X = Left();
-  Params.Y = Top();
-  Params.Width = Width();
-  Params.Height = Height();
-  Params.WndParent = FParent ? FParent->FHandle : nullptr;
+  Params.ExStyle = 0;
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams&) {
@@ -769,6 +743,8 @@ void TWinControl::CreateWnd() {
   CreateParams(Params);
   CreateWindowHandle(Params);
   if (!FHandle) throw EOutOfResources("Error creating window");
+  FWindowStyle = Params.Style;
+  FWindowExStyle = Params.ExStyle;
   InitializeWindow();
   for (TControl* Child : FControls)
     if (auto* Win = dynamic_cast<TWinControl*>(Child)) Win->HandleNeeded();
@@ -782,9 +758,19 @@ void TWinControl::InitializeWindow() {
   W->setEnabled(Enabled());
   if (Cursor() != crDefault) W->setCursor(platform_detail::CursorShape(Cursor()));
   if (!W->isWindow()) {
+    UpdateOpacity();
     W->setGeometry(Left(), Top(), Width(), Height());
     W->setVisible(Visible());
   }
+}
+
+void TWinControl::UpdateOpacity() {
+  QWidget* W = WindowWidget(this);
+  if (!W || FNativeWindow || W->isWindow()) return;
+  // A window covers what lies behind it unless it is made transparent or has no colour; then
+  // Qt paints the parent and the siblings beneath first.
+  const bool Opaque = !(FWindowExStyle & WS_EX_TRANSPARENT) && Color() != clNone;
+  W->setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
 void TWinControl::DestroyWnd() {
@@ -853,10 +839,33 @@ void TWinControl::FixupTabList() {
 void TWinControl::SetTabStop(bool Value) {
   if (Value == FTabStop) return;
   FTabStop = Value;
+  if (Value)
+    FWindowStyle |= WS_TABSTOP;
+  else
+    FWindowStyle &= ~WS_TABSTOP;
   Perform(CM_TABSTOPCHANGED, 0, 0);
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const { return FTabList; }
+
+void TWinControl::SetCtl3D(bool Value) {
+  FParentCtl3D = false;
+  if (Value == FCtl3D) return;
+  FCtl3D = Value;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (Value == FParentCtl3D) return;
+  FParentCtl3D = Value;
+  if (Value) ParentCtl3DChanged();
+}
+
+void TWinControl::ParentCtl3DChanged() {
+  if (!FParentCtl3D || !FParent || FParent->FCtl3D == FCtl3D) return;
+  FCtl3D = FParent->FCtl3D;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
   for (TWinControl* C : FTabList) {
@@ -897,8 +906,6 @@ bool TWinControl::Showing() const {
   return FParent->Showing();
 }
 
-TRect TWinControl::ClientRect() const { return TControl::ClientRect(); }
-
 void TWinControl::DisableAlign() { ++FAlignLevel; }
 
 void TWinControl::EnableAlign() {
@@ -927,6 +934,34 @@ void TWinControl::AlignChildren() {
     throw;
   }
   FAligning = false;
+  AdjustSize();
+}
+
+void TWinControl::ControlChanged() {
+  // Alignment moves children by the batch and sizes the control once it is done.
+  if (!FAligning && !ComponentState().Contains(csDestroying)) AdjustSize();
+}
+
+bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
+  TRect Area = ClientRect();
+  AdjustClientRect(Area);
+  int Right = -1;
+  int Bottom = -1;
+  for (const TControl* C : FControls) {
+    if (!C->Visible()) continue;
+    const TAlign A = C->Align();
+    if (A != alTop && A != alBottom && A != alClient)
+      Right = std::max(Right, C->Left() + C->Width());
+    if (A != alLeft && A != alRight && A != alClient)
+      Bottom = std::max(Bottom, C->Top() + C->Height());
+  }
+  if (Right < 0 && Bottom < 0) return false;
+  const TRect Client = ClientRect();
+  // The borders outside the children: the bevels within the client area and the frame beyond.
+  if (Right >= 0) NewWidth = Right + (Client.Right - Area.Right) + (Width() - Client.Width());
+  if (Bottom >= 0)
+    NewHeight = Bottom + (Client.Bottom - Area.Bottom) + (Height() - Client.Height());
+  return true;
 }
 
 void TWinControl::AdjustClientRect(TRect&) const {}
@@ -992,6 +1027,7 @@ void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TCom
 
 void TWinControl::Loaded() {
   TControl::Loaded();
+  ParentCtl3DChanged();
   FixupTabList();
   if (FAlignPending || !FControls.empty()) Realign();
 }
@@ -1004,7 +1040,7 @@ bool BroadcastToChildren(const std::vector<TControl*>& Children, TMessage& Messa
                          bool WindowedOnly) {
   const std::vector<TControl*> Copy = Children;
   for (TControl* C : Copy) {
-    if (WindowedOnly && !IsWindowed(C)) continue;
+    if (WindowedOnly && !C->IsWindowed()) continue;
     C->Dispatch(Message);
     if (Message.Result != 0) return true;
   }
@@ -1021,10 +1057,10 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_PAINT:
       PaintHandler(Message);
       break;
-    case WM_SETFOCUS:
+    case CM_ENTER:
       DoEnter();
       break;
-    case WM_KILLFOCUS:
+    case CM_EXIT:
       DoExit();
       break;
     case WM_GETDLGCODE:
@@ -1074,11 +1110,26 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
     }
     case CM_COLORCHANGED: {
+      UpdateOpacity();
       Invalidate();
       TMessage Notify{CM_PARENTCOLORCHANGED, 0, 0, 0};
       for (TControl* C : std::vector<TControl*>(FControls)) C->Dispatch(Notify);
       break;
     }
+    case CM_CTL3DCHANGED: {
+      Invalidate();
+      TMessage Notify{CM_PARENTCTL3DCHANGED, 0, 0, 0};
+      for (TControl* C : std::vector<TControl*>(FControls)) C->Dispatch(Notify);
+      break;
+    }
+    case CM_PARENTCTL3DCHANGED:
+      ParentCtl3DChanged();
+      break;
+    case WM_SIZE:
+      // The children are in place before the control hears of its new size.
+      Realign();
+      TControl::Dispatch(Message);
+      break;
     case CM_VISIBLECHANGED:
       if (QWidget* W = WindowWidget(this); W && !W->isWindow()) W->setVisible(Visible());
       break;
@@ -1095,8 +1146,6 @@ void TWinControl::Dispatch(TMessage& Message) {
       break;
   }
 }
-
-void TWinControl::DefaultHandler(TMessage& Message) { TControl::DefaultHandler(Message); }
 
 void TWinControl::EraseBackground(TMessage& Message) {
   Message.Result = 1;
@@ -1161,13 +1210,29 @@ void TWinControl::Invalidate() {
   if (FHandle) ::InvalidateRect(FHandle, nullptr, !ControlStyle().Contains(csOpaque));
 }
 
-void TWinControl::Update() {
-  if (FHandle) ::UpdateWindow(FHandle);
+void TWinControl::InvalidateRect(const TRect& Rect, bool Erase) {
+  if (FHandle) ::InvalidateRect(FHandle, &Rect, Erase);
 }
 
-void TWinControl::Repaint() {
-  Invalidate();
-  Update();
+TPoint TWinControl::ClientOrigin() const {
+  QWidget* W = WindowWidget(this);
+  if (!W) return TControl::ClientOrigin();
+  const QPoint Origin = W->mapToGlobal(QPoint(0, 0));
+  return Point(Origin.x(), Origin.y());
+}
+
+void TWinControl::SetZOrder(bool TopMost) {
+  TControl::SetZOrder(TopMost);
+  if (QWidget* W = WindowWidget(this)) {
+    if (TopMost)
+      W->raise();
+    else
+      W->lower();
+  }
+}
+
+void TWinControl::Update() {
+  if (FHandle) ::UpdateWindow(FHandle);
 }
 
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
@@ -1195,19 +1260,10 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
     Next->SetFocus();
 }
 
-void TWinControl::TextChanged() { TControl::TextChanged(); }
-
 void TWinControl::BoundsChanged() {
   QWidget* W = WindowWidget(this);
   if (W && !W->isWindow()) W->setGeometry(Left(), Top(), Width(), Height());
 }
-
-void TWinControl::VisibleChanged() { TControl::VisibleChanged(); }
-void TWinControl::EnabledChanged() { TControl::EnabledChanged(); }
-void TWinControl::FontChanged() { TControl::FontChanged(); }
-void TWinControl::ColorChanged() { TControl::ColorChanged(); }
-void TWinControl::CursorChanged() { TControl::CursorChanged(); }
-void TWinControl::HintChanged() { TControl::HintChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // TGraphicControl
@@ -1232,6 +1288,15 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 }
 
 void TGraphicControl::Paint() {}
+
+void TGraphicControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TRect Old = BoundsRect();
+  TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // It is painted by its parent: both the place it left and the place it took.
+  if (BoundsRect() == Old || !Parent() || !Visible()) return;
+  Parent()->InvalidateRect(Old, true);
+  Parent()->InvalidateRect(BoundsRect(), true);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TCustomControl
@@ -1276,6 +1341,8 @@ const TClassInfo& TCustomPanel::StaticClass() {
                     Default(bsNone), Unpublished)
           .Property("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint,
                     Default(true), Unpublished)
+          .Property("Locked", &TCustomPanel::Locked, &TCustomPanel::SetLocked, Default(false),
+                    Unpublished)
           .Build();
   return Info;
 }
@@ -1320,8 +1387,32 @@ void TCustomPanel::SetBorderWidth(int Value) {
 void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
   if (Value == FBorderStyle) return;
   FBorderStyle = Value;
+  // The window is made anew with the border's styles.
+  RecreateWnd();
   Realign();
   Invalidate();
+}
+
+void TCustomPanel::Dispatch(TMessage& Message) {
+  TCustomControl::Dispatch(Message);
+  if (Message.Msg == CM_CTL3DCHANGED && FBorderStyle == bsSingle) {
+    RecreateWnd();
+    Realign();
+  }
+}
+
+void TCustomPanel::CreateParams(TCreateParams& Params) {
+  TCustomControl::CreateParams(Params);
+  if (FBorderStyle != bsSingle) return;
+  if (Ctl3D())
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= WS_BORDER;
+}
+
+int TCustomPanel::BorderInset() const {
+  if (FBorderStyle != bsSingle) return 0;
+  return Ctl3D() ? 2 : 1;
 }
 
 void TCustomPanel::SetAlignment(TAlignment Value) {
@@ -1331,16 +1422,17 @@ void TCustomPanel::SetAlignment(TAlignment Value) {
 }
 
 void TCustomPanel::AdjustClientRect(TRect& R) const {
-  int Inset = FBorderWidth;
+  int Inset = BorderInset() + FBorderWidth;
   if (FBevelOuter != bvNone) Inset += FBevelWidth;
   if (FBevelInner != bvNone) Inset += FBevelWidth;
-  if (FBorderStyle == bsSingle) Inset += 1;
   InflateRect(R, -Inset, -Inset);
 }
 
 void TCustomPanel::Paint() {
   TCanvas* C = Canvas();
   TRect R = ClientRect();
+  // The window border, which the platform draws, lies outside the face.
+  InflateRect(R, -BorderInset(), -BorderInset());
   auto Bevel = [&](TBevelCut Cut) {
     if (Cut == bvNone) return;
     const TColor TopColor = Cut == bvLowered ? clBtnShadow : clBtnHighlight;
@@ -1350,7 +1442,6 @@ void TCustomPanel::Paint() {
     else
       Frame3D(C, R, TopColor, BottomColor, FBevelWidth);
   };
-  if (FBorderStyle == bsSingle) Frame3D(C, R, clWindowFrame, clWindowFrame, 1);
   Bevel(FBevelOuter);
   if (FBorderWidth > 0) Frame3D(C, R, Color(), Color(), FBorderWidth);
   Bevel(FBevelInner);
@@ -1419,3 +1510,5 @@ const TClassInfo& TPanel::StaticClass() {
 }
 
 TPanel::TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+
+void RegisterControlsClasses() { RegisterClasses({&TPanel::StaticClass()}); }

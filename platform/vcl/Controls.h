@@ -83,16 +83,17 @@ enum TControlStyleFlag {
 };
 using TControlStyle = TSet<TControlStyleFlag>;
 
-// The parameters a windowed control's window is created from (CreateParams fills them).
+// The styles a windowed control's window is created with; CreateParams fills them from the
+// control's state, and the window is made from them:
+//   WS_TABSTOP          the control takes part in Tab navigation (TabStop);
+//   WS_BORDER           the platform draws a one-pixel frame around the window;
+//   WS_EX_CLIENTEDGE    the platform draws a sunken three-dimensional edge instead;
+//   WS_EX_TRANSPARENT   the parent's painting and the siblings beneath show through wherever
+//                       the control paints nothing, and it is painted after them; without it
+//                       the window covers what lies behind it (unless its Color is clNone).
 struct TCreateParams {
-  AnsiString Caption;
   uint32_t Style = 0;
   uint32_t ExStyle = 0;
-  int X = 0;
-  int Y = 0;
-  int Width = 0;
-  int Height = 0;
-  HWND WndParent = nullptr;
 };
 
 using TModalResult = int;
@@ -125,6 +126,47 @@ using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
 using TDockOverEvent = TEvent<TObject*, TDragDockObject*, int, int, TDragState, bool&>;
 using TDockDropEvent = TEvent<TObject*, TDragDockObject*, int, int>;
 using TGetSiteInfoEvent = TEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
+using TUnDockEvent = TEvent<TObject*, TControl*, TWinControl*, bool&>;
+// A right click or the menu key asks for a context menu at MousePos (client coordinates;
+// (-1, -1) from the keyboard); a handler that shows its own sets Handled.
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
+
+// The context number of a control's help topic; 0 for none.
+using THelpContext = int;
+
+// How the input method editor is set while a windowed control has the focus. Stored with
+// layouts; this platform leaves the input method to the window system.
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
+// The name of an input method editor; empty for the system's choice.
+using TImeName = AnsiString;
+
+// Scroll bars: the orientation, and the step that a scroll event reports. "Up" is towards the
+// start: the left end of a horizontal bar, the top of a vertical one.
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
 
 namespace platform_detail {
 class TControlWidgetAccess;
@@ -141,7 +183,8 @@ class TControl : public TComponent {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
-  // Geometry, in the parent's client coordinates.
+  // Geometry, in the parent's client coordinates. Stored always (no default); ClientWidth and
+  // ClientHeight, which forms publish, likewise.
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
   int Width() const { return FWidth; }
@@ -158,17 +201,22 @@ class TControl : public TComponent {
   void SetClientWidth(int Value);
   void SetClientHeight(int Value);
   virtual TRect ClientRect() const;
-  TPoint ClientOrigin() const;  // the client area's top-left corner in screen coordinates
+  // The client area's top-left corner in screen coordinates.
+  virtual TPoint ClientOrigin() const;
   TPoint ClientToScreen(const TPoint& Point) const;
   TPoint ScreenToClient(const TPoint& Point) const;
 
+  // The side of the parent the control is kept against. Default: alNone.
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
+  // The parent's edges the control keeps its distance to. Default: [akLeft, akTop].
   TAnchors Anchors() const { return FAnchors; }
   void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  // Whether the control sizes itself to its content. Default: false.
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
 
+  // Default: true.
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   // Visible here and in every parent up to a shown top-level window.
@@ -176,43 +224,62 @@ class TControl : public TComponent {
   void Show();
   void Hide();
 
+  // Default: true.
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   // Enabled here and in every parent.
   bool IsEnabled() const;
 
+  // The background colour. Default: clWindow; not stored while it follows the parent
+  // (ParentColor). Setting it clears ParentColor.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // Whether Color follows the parent's. Default: false.
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool Value);
 
+  // The control's own font; stored only while it does not follow the parent (ParentFont).
   TFont* Font() const { return FFont; }
   void SetFont(TFont* Value);  // copies
+  // Whether Font follows the parent's. Default: true; a change of the font clears it.
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool Value);
 
+  // The pointer's shape over the control. Default: crDefault.
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
+  // The tool tip; the part before a '|' is shown. Default: "".
   const AnsiString& Hint() const { return FHint; }
   void SetHint(const AnsiString& Value);
+  // Whether the tool tip shows. Default: false; not stored while it follows the parent
+  // (ParentShowHint). Setting it clears ParentShowHint.
   bool ShowHint() const { return FShowHint; }
   void SetShowHint(bool Value);
+  // Whether ShowHint follows the parent's. Default: true.
   bool ParentShowHint() const { return FParentShowHint; }
   void SetParentShowHint(bool Value);
 
-  // A control has one text: a label's or button's caption is an edit's text.
+  // A control has one text: a label's or button's caption is an edit's text. Default: "".
   AnsiString Caption() const { return GetText(); }
   void SetCaption(const AnsiString& Value) { SetText(Value); }
   AnsiString Text() const { return GetText(); }
   void SetText(const AnsiString& Value);
 
+  // Dragging and docking, stored with layouts; the platform starts no drag itself. Defaults:
+  // dmManual, dkDrag, false.
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
   TDragKind DragKind() const { return FDragKind; }
   void SetDragKind(TDragKind Value) { FDragKind = Value; }
   bool DockSite() const { return FDockSite; }
   void SetDockSite(bool Value) { FDockSite = Value; }
+  // The cursor shown over the control while something is dragged over it. Default: crDrag.
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  // The help topic of the control. Default: 0.
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext Value) { FHelpContext = Value; }
 
   // A control with csSetCaption whose text is its name follows a change of the name.
   void SetName(const AnsiString& NewName) override;
@@ -220,29 +287,38 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* AParent);
 
-  // The menu shown for a right click (Menus.h).
+  // The menu shown for a right click (Menus.h). Default: none.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* Value);
 
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
 
-  // Painting: Invalidate asks for a paint (with the background erased first), Update paints
-  // what is pending at once, Repaint does both.
+  // Whether the control has a window of its own (it is a TWinControl).
+  virtual bool IsWindowed() const { return false; }
+
+  // Painting: Invalidate asks for a paint (with the background erased first unless the control
+  // is csOpaque), Update paints what is pending at once, Repaint does both. InvalidateRect asks
+  // for a part of the client area; with Erase false the paint sends no WM_ERASEBKGND for it.
   virtual void Invalidate();
-  void InvalidateRect(const TRect& Rect, bool Erase);
+  virtual void InvalidateRect(const TRect& Rect, bool Erase);
   virtual void Update();
   virtual void Repaint();
   void Refresh() { Repaint(); }
-  void BringToFront();
-  void SendToBack();
+  // Puts the control above (TopMost) or below its siblings.
+  void BringToFront() { SetZOrder(true); }
+  void SendToBack() { SetZOrder(false); }
+  virtual void SetZOrder(bool TopMost);
 
   intptr_t Perform(unsigned Msg, intptr_t WParam, intptr_t LParam);
   virtual void Dispatch(TMessage& Message);
 
+  // Whether the control holds the pointer: a press on it does until the release; taking it
+  // from another control makes that one lose it (WM_CANCELMODE).
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);
 
+  // Events, stored as the names of the form's methods. Default: none.
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -263,6 +339,7 @@ class TControl : public TComponent {
   TDockDropEvent OnDockDrop;
   TEndDragEvent OnEndDock;
   TGetSiteInfoEvent OnGetSiteInfo;
+  TContextPopupEvent OnContextPopup;
 
   // Component streaming: a control's parent component is its parent window control.
   TComponent* GetParentComponent() const override;
@@ -348,6 +425,8 @@ class TControl : public TComponent {
   TDragMode FDragMode = dmManual;
   TDragKind FDragKind = dkDrag;
   bool FDockSite = false;
+  TCursor FDragCursor = crDrag;
+  THelpContext FHelpContext = 0;
   bool FPressed = false;  // a button went down on the control and a click may follow
   bool FAutoSizing = false;
 };
@@ -379,8 +458,11 @@ class TWinControl : public TControl {
   HWND Handle();
   void RecreateWnd();
 
+  // The place in the parent's tab order. Default: -1 (a layout stores each control's place,
+  // put in effect once the whole layout is read).
   int TabOrder() const;
   void SetTabOrder(int Value);
+  // Whether Tab stops at the control. Default: false.
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   // The windowed children in tab order.
@@ -391,23 +473,43 @@ class TWinControl : public TControl {
   virtual bool Focused() const;
 
   bool Showing() const override;
-  TRect ClientRect() const override;
 
   // Alignment of the children; DisableAlign/EnableAlign bracket a batch of changes.
   void DisableAlign();
   void EnableAlign();
   void Realign();
 
+  // The three-dimensional look of the window's border (a sunken client edge rather than a flat
+  // line). Default: true; not stored while it follows the parent (ParentCtl3D).
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  // Whether Ctl3D follows the parent's. Default: true; setting Ctl3D clears it.
+  bool ParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+  // The input method editor's mode and name while the control has the focus. Defaults:
+  // imDontCare and "".
+  TImeMode ImeMode() const { return FImeMode; }
+  void SetImeMode(TImeMode Value) { FImeMode = Value; }
+  const TImeName& ImeName() const { return FImeName; }
+  void SetImeName(const TImeName& Value) { FImeName = Value; }
+
+  // Events, stored as the names of the form's methods. Default: none. OnEnter and OnExit come
+  // with the form's enter and exit notices (see TCustomForm::ActiveControl).
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
+  TUnDockEvent OnUnDock;
+
+  bool IsWindowed() const override { return true; }
+  TPoint ClientOrigin() const override;
+  void SetZOrder(bool TopMost) override;
 
   void Dispatch(TMessage& Message) override;
   void Invalidate() override;
+  void InvalidateRect(const TRect& Rect, bool Erase) override;
   void Update() override;
-  void Repaint() override;
 
   // The writer stores, inside this control's block, its child controls that Root owns (then,
   // for the root, the owned components without a parent).
@@ -444,18 +546,17 @@ class TWinControl : public TControl {
   // The rectangle in which the children are aligned.
   virtual void AdjustClientRect(TRect& Rect) const;
   virtual void AlignControls(TControl* AControl, TRect& Rect);
+  // With AutoSize the control encloses its visible children: it reaches to their right and
+  // bottom edges (with its own borders around them); children that follow its width or height
+  // through their alignment do not count for that side.
+  bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
-  void DefaultHandler(TMessage& Message) override;
   void Loaded() override;
-
-  void TextChanged() override;
   void BoundsChanged() override;
-  void VisibleChanged() override;
-  void EnabledChanged() override;
-  void FontChanged() override;
-  void ColorChanged() override;
-  void CursorChanged() override;
-  void HintChanged() override;
+
+  // Takes the parent's Ctl3D while ParentCtl3D is set.
+  void ParentCtl3DChanged();
+  bool IsCtl3DStored() const { return !FParentCtl3D; }
 
   // The window is a native control (a button, an edit): it paints itself and handles its own
   // input; the control is told of the input afterwards.
@@ -469,11 +570,23 @@ class TWinControl : public TControl {
   void AlignChildren();
   void GetTabOrderList(std::vector<TWinControl*>& List) const;
 
+  // The window's opacity follows its styles and its colour.
+  void UpdateOpacity();
+  // A child was added, removed, moved, sized, shown or hidden.
+  void ControlChanged();
+
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
   HWND FHandle = nullptr;
+  // The styles the window was made with (CreateParams), kept up to date with TabStop.
+  uint32_t FWindowStyle = 0;
+  uint32_t FWindowExStyle = 0;
   int FTabOrder = -1;  // the tab order read from a layout, put in place once it is loaded
   bool FTabStop = false;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  TImeMode FImeMode = imDontCare;
+  TImeName FImeName;
   int FAlignLevel = 0;
   bool FAlignPending = false;
   bool FAligning = false;
@@ -494,6 +607,7 @@ class TGraphicControl : public TControl {
   // clipped to it; at other times it draws nothing but measures text with the control's font.
   TCanvas* Canvas() const { return FCanvas.get(); }
 
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Dispatch(TMessage& Message) override;
 
  protected:
@@ -540,6 +654,8 @@ class TCustomPanel : public TCustomControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // The bevels inside the border, the outer one first, each BevelWidth pixels wide, with
+  // BorderWidth pixels of face between them. Defaults: bvNone, bvRaised, 1, 0.
   TBevelCut BevelInner() const { return FBevelInner; }
   void SetBevelInner(TBevelCut Value);
   TBevelCut BevelOuter() const { return FBevelOuter; }
@@ -548,27 +664,43 @@ class TCustomPanel : public TCustomControl {
   void SetBevelWidth(int Value);
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int Value);
+  // bsSingle gives the window a border (see CreateParams). Default: bsNone.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
+  // Whether a resize repaints the whole face. Default: true.
   bool FullRepaint() const { return FFullRepaint; }
   void SetFullRepaint(bool Value) { FFullRepaint = Value; }
+  // A flag for designers that host other windows in the panel; the panel itself does not read
+  // it. Default: false.
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool Value) { FLocked = Value; }
+  // Where the caption lies across the face. Default: taCenter.
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
 
+  void Dispatch(TMessage& Message) override;
+
  protected:
+  // A single border is a window border: a sunken edge with Ctl3D, else a flat frame.
+  void CreateParams(TCreateParams& Params) override;
   void Paint() override;
   void AdjustClientRect(TRect& Rect) const override;
 
  private:
+  // The width of the window border that BorderStyle and Ctl3D give.
+  int BorderInset() const;
+
   TBevelCut FBevelInner = bvNone;
   TBevelCut FBevelOuter = bvRaised;
   int FBevelWidth = 1;
   int FBorderWidth = 0;
   TBorderStyle FBorderStyle = bsNone;
   bool FFullRepaint = true;
+  bool FLocked = false;
   TAlignment FAlignment = taCenter;
 };
 
+// The panel of layouts: TCustomPanel's properties published, with Color's default clBtnFace.
 class TPanel : public TCustomPanel {
  public:
   explicit TPanel(TComponent* AOwner);
@@ -586,3 +718,7 @@ char GetHotkey(const AnsiString& Caption);
 AnsiString StripHotkey(const AnsiString& Caption);
 // Whether Key (any case) is the access key of Caption.
 bool IsAccel(unsigned Key, const AnsiString& Caption);
+
+// Registers TPanel and the names of the controls' enumerations for the layout reader;
+// RegisterPlatformClasses calls it.
+void RegisterControlsClasses();

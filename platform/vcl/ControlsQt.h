@@ -68,10 +68,29 @@ Qt::CursorShape CursorShape(TCursor Cursor);
 // handlers run this way wherever the window system calls the controls.
 void Guarded(TObject* Sender, const std::function<void()>& Fn);
 
+// Asks for Area of Widget to be painted. With Erase false the paint sends no WM_ERASEBKGND for
+// that area (unless it is asked for again with Erase, or the window system exposes it).
+void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase);
+
+// When Within holds the mouse capture, or contains the control that holds it, the holder loses
+// it: it receives WM_CANCELMODE, and the release of the press reaches no control (unless
+// another control takes the capture before it).
+void CancelMouseCapture(const TControl* Within);
+
+// The pointer and capture tracking forgets a control that is being destroyed, and a window that
+// is (its holder losing the capture); WidgetRouting tells whether Widget is handling one of its
+// events.
+void ForgetControl(TControl* Control);
+void ForgetWidget(QWidget* Widget);
+bool WidgetRouting(QWidget* Widget);
+
 // Access to the controls' inner state for the widget code.
 class TControlWidgetAccess {
  public:
   static bool NativeWindow(const TWinControl* Control) { return Control->FNativeWindow; }
+  // The styles (GWL_STYLE) and extended styles (GWL_EXSTYLE) the window was made with.
+  static uint32_t WindowStyle(const TWinControl* Control) { return Control->FWindowStyle; }
+  static uint32_t WindowExStyle(const TWinControl* Control) { return Control->FWindowExStyle; }
   static void SetHandle(TWinControl* Control, HWND Handle) { Control->FHandle = Handle; }
   static const std::vector<TControl*>& Children(const TWinControl* Control) {
     return Control->FControls;
@@ -80,7 +99,10 @@ class TControlWidgetAccess {
   static TCanvas* GraphicCanvas(TGraphicControl* Control) { return Control->FCanvas.get(); }
   static void Dispatch(TControl* Control, TMessage& Message) { Control->Dispatch(Message); }
   static bool ShowsHint(const TControl* Control) { return Control->EffectiveShowHint(); }
+  // Control of Form has taken the focus: the form sends the exit and enter notices.
   static void NoteFocus(TCustomForm* Form, TWinControl* Control);
+  // Control is leaving Form's tree of controls: the form's focus state lets go of it.
+  static void ControlRemoving(TCustomForm* Form, TWinControl* Control);
   static void KeyDown(TWinControl* Control, unsigned short& Key, TShiftState Shift) {
     Control->KeyDown(Key, Shift);
   }

@@ -654,8 +654,4 @@ const TClassInfo& TMemo::StaticClass() {
 
 TMemo::TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 
-namespace {
-// Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered =
-    (RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}), true);
-}  // namespace
+void RegisterEditsClasses() { RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}); }

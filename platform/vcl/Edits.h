@@ -37,9 +37,10 @@ class TCustomEdit : public TWinControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // Whether the user may not change the text. Default: false.
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
-  // The most characters the user may type; 0 for no limit.
+  // The most characters the user may type; 0 for no limit. Default: 0.
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value);
   // Whether the user has changed the text since it was last set by the program.
@@ -56,6 +57,7 @@ class TCustomEdit : public TWinControl {
 
   void Dispatch(TMessage& Message) override;
 
+  // Stored as the name of the form's method. Default: none.
   TNotifyEvent OnChange;
 
  protected:
@@ -99,18 +101,21 @@ class TCustomMemo : public TCustomEdit {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // The text as lines; stored (as Lines.Strings) when there are any.
   TStrings* Lines() const;
   void SetLines(TStrings* Value);  // copies
   // Lines->Strings[Index] without the copy; the view is valid until the text next changes.
   std::string_view LineView(int Index) const;
 
+  // Default: ssNone.
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
   // Whether long lines are shown wrapped at the window's width (the lines stay as they are).
+  // Default: true.
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
   // Whether Enter breaks the line (else it goes to the form's default button) and Tab types a
-  // tab (else it moves the focus).
+  // tab (else it moves the focus). Defaults: true and false.
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool Value) { FWantReturns = Value; }
   bool WantTabs() const { return FWantTabs; }
@@ -149,3 +154,6 @@ class TMemo : public TCustomMemo {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 };
+
+// Registers TEdit and TMemo for the layout reader; RegisterPlatformClasses calls it.
+void RegisterEditsClasses();

@@ -47,3 +47,5 @@ void TTimer::UpdateTimer() {
   if (FEnabled && FInterval > 0)
     platform_detail::StartTimer(this, 0, FInterval, [this] { Timer(); });
 }
+
+void RegisterExtCtrlsClasses() { RegisterClasses({&TTimer::StaticClass()}); }

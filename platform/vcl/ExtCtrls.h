@@ -18,11 +18,14 @@ class TTimer : public TComponent {
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;
 
+  // Default: true.
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
+  // In milliseconds; 0 stops the ticks. Default: 1000.
   unsigned Interval() const { return FInterval; }
   void SetInterval(unsigned Value);
 
+  // Stored as the name of the form's method. Default: none.
   TNotifyEvent OnTimer;
 
  protected:
@@ -35,3 +38,6 @@ class TTimer : public TComponent {
   bool FEnabled = true;
   unsigned FInterval = 1000;
 };
+
+// Registers TTimer for the layout reader; RegisterPlatformClasses calls it.
+void RegisterExtCtrlsClasses();

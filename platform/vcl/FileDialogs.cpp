@@ -195,8 +195,6 @@ const TClassInfo& TSaveDialog::StaticClass() {
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
 
-namespace {
-// Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered =
-    (RegisterClasses({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass()}), true);
-}  // namespace
+void RegisterFileDialogsClasses() {
+  RegisterClasses({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass()});
+}

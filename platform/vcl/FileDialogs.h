@@ -120,3 +120,6 @@ namespace platform_detail {
 // the patterns in parentheses, separated by spaces ("*.*" as "*").
 std::vector<AnsiString> DialogNameFilters(const AnsiString& Filter);
 }  // namespace platform_detail
+
+// Registers the dialogs for the layout reader (RegisterPlatformClasses calls it).
+void RegisterFileDialogsClasses();

@@ -18,9 +18,7 @@
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/GraphicsQt.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/WinApi.h"
@@ -47,19 +45,6 @@ class TPlatformApplication : public QApplication {
     }
   }
 };
-
-void RegisterOnce(const TClassInfo& Class) {
-  if (!FindClass(Class.Name())) RegisterClass(Class);
-}
-
-void RegisterVclClasses() {
-  RegisterOnce(TForm::StaticClass());
-  RegisterOnce(TPanel::StaticClass());
-  RegisterOnce(TLabel::StaticClass());
-  RegisterOnce(TButton::StaticClass());
-  RegisterOnce(TTimer::StaticClass());
-  RegisterOnce(TPopupMenu::StaticClass());
-}
 
 // Brings a window to the front; the offscreen platform of the tests has no stacking.
 void RaiseWindow(QWidget* Widget) {
@@ -293,7 +278,6 @@ void TCustomForm::ApplyWindowFlags() {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   Params.Style &= ~WS_CHILD;
-  Params.WndParent = nullptr;
 }
 
 void TCustomForm::CreateWindowHandle(const TCreateParams&) {
@@ -527,6 +511,43 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   }
 }
 
+void TCustomForm::FocusMoved(TWinControl* Control) {
+  if (Control != this && Control != FActiveControl) {
+    if (FActiveControl) FActiveControl->RemoveFreeNotification(this);
+    FActiveControl = Control;
+    Control->FreeNotification(this);
+  }
+  TWinControl* Target = Control == this ? nullptr : Control;
+  const unsigned Move = ++FFocusMoves;
+  // The exits, innermost first, up to the container that holds the new control too.
+  while (FFocusedControl && !(Target && FFocusedControl->ContainsControl(Target))) {
+    TWinControl* Leaving = FFocusedControl;
+    FFocusedControl = Leaving->Parent() == this ? nullptr : Leaving->Parent();
+    Leaving->Perform(CM_EXIT, 0, 0);
+    if (Move != FFocusMoves) return;
+  }
+  // The enters, outermost first, down to the control.
+  while (Target && FFocusedControl != Target) {
+    TWinControl* Base = FFocusedControl ? FFocusedControl : this;
+    TWinControl* Entering = Target;
+    while (Entering->Parent() && Entering->Parent() != Base) Entering = Entering->Parent();
+    if (Entering->Parent() != Base) return;  // not a control of this form
+    FFocusedControl = Entering;
+    Entering->Perform(CM_ENTER, 0, 0);
+    if (Move != FFocusMoves) return;
+  }
+}
+
+void TCustomForm::ControlRemoving(TWinControl* Control) {
+  if (FActiveControl && (FActiveControl == Control || Control->ContainsControl(FActiveControl)))
+    SetActiveControl(nullptr);
+  // The focus state steps back to the container that the control leaves, without notices.
+  if (FFocusedControl && Control->ContainsControl(FFocusedControl)) {
+    TWinControl* Container = Control->Parent();
+    FFocusedControl = Container == this ? nullptr : Container;
+  }
+}
+
 void TCustomForm::FocusControl(TWinControl* Control) {
   if (!Control) return;
   if (!Control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -580,9 +601,11 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
 }
 
-void TCustomForm::InitLayout(const AnsiString& ClassName) {
-  RegisterVclClasses();
-  ReadComponentRes(FindLayout(ClassName), this);
+void TCustomForm::InitLayout() {
+  const AnsiString& ClassName = ClassType().Name();
+  const char* Layout = FindLayout(ClassName);
+  if (!Layout) throw EReadError(Format("No stored layout for %s", ClassName.c_str()));
+  ReadComponentRes(Layout, this, TFieldCheck::Strict);
   DoCreate();
 }
 
@@ -678,10 +701,11 @@ void RestartApplication() {
 }
 
 void TControlWidgetAccess::NoteFocus(TCustomForm* Form, TWinControl* Control) {
-  if (Form->FActiveControl == Control) return;
-  if (Form->FActiveControl) Form->FActiveControl->RemoveFreeNotification(Form);
-  Form->FActiveControl = Control;
-  Control->FreeNotification(Form);
+  Form->FocusMoved(Control);
+}
+
+void TControlWidgetAccess::ControlRemoving(TCustomForm* Form, TWinControl* Control) {
+  Form->ControlRemoving(Control);
 }
 
 }  // namespace platform_detail
@@ -741,7 +765,6 @@ void TApplication::Initialize() {
     platform_detail::Guarded(Control, [&] { Control->Dispatch(Message); });
     return true;
   });
-  RegisterVclClasses();
   ApplyProgramInfo();
   if (FTitle.empty()) FTitle = ProgramName();
   platform_detail::SetDefaultMessageCaption(FTitle);
@@ -895,3 +918,5 @@ TWinControl* TScreen::ActiveControl() const {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   return platform_detail::ControlOfWidget(QApplication::focusWidget());
 }
+
+void RegisterFormsClasses() { RegisterClasses({&TForm::StaticClass()}); }

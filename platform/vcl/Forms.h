@@ -5,8 +5,20 @@
 // layout in its constructor:
 //
 //   TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
-//     InitLayout("TMainForm1");
+//     InitLayout();
 //     SetCaption(ProgramTitle);
+//   }
+//
+// The form class publishes a field for each component of its layout, which the layout reader
+// sets, and the methods that the layout's events name:
+//
+//   const TClassInfo& TMainForm1::StaticClass() {
+//     static const TClassInfo Info =
+//         TClassBuilder<TMainForm1>("TMainForm1", &TForm::StaticClass())
+//             .Field(PUBLISHED_FIELD(TMainForm1, ConvertButton))
+//             .Method(PUBLISHED_METHOD(TMainForm1, ConvertButtonClick))
+//             .Build();
+//     return Info;
 //   }
 //
 // The program creates its forms through the application object, the first becoming the main
@@ -69,16 +81,23 @@ class TCustomForm : public TWinControl {
   TRect ClientRect() const override;
   void SetClientSize(int AWidth, int AHeight);
 
+  // The frame of the window. Default: bsSizeable.
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // The buttons of the caption. Default: [biSystemMenu, biMinimize, biMaximize].
   TBorderIcons BorderIcons() const { return FBorderIcons; }
   void SetBorderIcons(TBorderIcons Value);
+  // Where the window is put when first shown. Default: poDesigned.
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
+  // Default: wsNormal.
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
+  // Whether the form sees a key before the focused control. Default: false.
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // The layout's screen density and text height, stored always (no default); Scaled (default
+  // true) and OldCreateOrder (default false) are kept as the layout says.
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   int TextHeight() const { return FTextHeight; }
@@ -104,6 +123,10 @@ class TCustomForm : public TWinControl {
   bool Modal() const { return FModalLoop != nullptr; }
 
   // The control that gets the focus when the form is shown (and that has it while shown).
+  // When the focus moves from one control of the form to another, each container that it
+  // leaves hears CM_EXIT (OnExit), innermost first, up to the one that holds both controls;
+  // then each container that it enters hears CM_ENTER (OnEnter), outermost first, down to the
+  // control itself.
   TWinControl* ActiveControl() const;
   void SetActiveControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
@@ -120,6 +143,7 @@ class TCustomForm : public TWinControl {
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // Events, stored as the names of the form's methods. Default: none.
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
   TNotifyEvent OnShow;
@@ -130,10 +154,12 @@ class TCustomForm : public TWinControl {
   TCloseQueryEvent OnCloseQuery;
 
  protected:
-  // Reads the stored layout registered for ClassName into this form (for the constructor of a
-  // derived form), then raises OnCreate; a layout that sets Visible shows the form once the
-  // constructor has finished.
-  void InitLayout(const AnsiString& ClassName);
+  // Reads the stored layout registered under the form's class name into this form (for the
+  // constructor of a derived form), then raises OnCreate; a layout that sets Visible shows the
+  // form once the constructor has finished. The layout and the class's published fields must
+  // match one to one (TFieldCheck::Strict): a component without a field, or a field without a
+  // component, fails the construction with EReadError.
+  void InitLayout();
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWindowHandle(const TCreateParams& Params) override;
@@ -163,6 +189,8 @@ class TCustomForm : public TWinControl {
   void WindowResized(int AClientWidth, int AClientHeight);
   void WindowActivated(bool Active);
   void CloseFromWindow();
+  void FocusMoved(TWinControl* Control);
+  void ControlRemoving(TWinControl* Control);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -176,6 +204,10 @@ class TCustomForm : public TWinControl {
   TModalResult FModalResult = mrNone;
   void* FModalLoop = nullptr;
   TWinControl* FActiveControl = nullptr;
+  // The innermost control that has heard CM_ENTER and not yet CM_EXIT; nullptr for the form.
+  TWinControl* FFocusedControl = nullptr;
+  // Counts focus moves, so that a move made by an enter or exit handler ends the one under way.
+  unsigned FFocusMoves = 0;
   bool FPlaced = false;
   bool FShowPending = false;
   // The frame as the window system reported it once shown; an estimate before.
@@ -186,6 +218,8 @@ class TCustomForm : public TWinControl {
   int FFrameBottom = 0;
 };
 
+// The form of layouts: TCustomForm's properties published, with the defaults Color clBtnFace,
+// ParentFont false and Visible false.
 class TForm : public TCustomForm {
  public:
   explicit TForm(TComponent* AOwner);
@@ -304,3 +338,6 @@ class TScreen : public TComponent {
 };
 
 extern TScreen* Screen;
+
+// Registers TForm for the layout reader; RegisterPlatformClasses calls it.
+void RegisterFormsClasses();

@@ -101,18 +101,25 @@ class TFont : public TGraphicsObject {
   TFont();
   void Assign(TPersistent* Source) override;
 
+  // Default: DEFAULT_CHARSET.
   TFontCharset Charset() const { return FCharset; }
   void SetCharset(TFontCharset Value);
+  // Default: clWindowText.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
+  // In pixels; negative for the character height without the internal leading. Default: -11.
   int Height() const { return FHeight; }
   void SetHeight(int Value);
+  // The face; the font system substitutes its closest one. Default: "MS Sans Serif".
   const AnsiString& Name() const { return FName; }
   void SetName(const AnsiString& Value);
+  // Default: fpDefault.
   TFontPitch Pitch() const { return FPitch; }
   void SetPitch(TFontPitch Value);
+  // In points, from Height at 96 pixels per inch; never stored (Height is).
   int Size() const;
   void SetSize(int Value);
+  // Default: [].
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles Value);
 
@@ -134,6 +141,7 @@ class TBrush : public TGraphicsObject {
 
   void Assign(TPersistent* Source) override;
 
+  // Defaults: clWhite and bsSolid.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   TBrushStyle Style() const { return FStyle; }
@@ -151,6 +159,7 @@ class TPen : public TGraphicsObject {
 
   void Assign(TPersistent* Source) override;
 
+  // Defaults: clBlack, 1, psSolid and pmCopy.
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   int Width() const { return FWidth; }
@@ -366,8 +375,8 @@ class TImageList : public TComponent {
   explicit TImageList(TComponent* AOwner);
   ~TImageList() override;
 
+  // The size of each image; changing it empties the list. Defaults: 16 and 16.
   int Width() const { return FWidth; }
-  // Changing the size empties the list.
   void SetWidth(int Value);
   int Height() const { return FHeight; }
   void SetHeight(int Value);

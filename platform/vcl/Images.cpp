@@ -104,7 +104,4 @@ void TImage::Paint() {
   Canvas()->StretchDraw(DestRect(), G);
 }
 
-namespace {
-// Layouts that place these controls find their classes by name.
-[[maybe_unused]] const bool ClassesRegistered = (RegisterClasses({&TImage::StaticClass()}), true);
-}  // namespace
+void RegisterImagesClasses() { RegisterClasses({&TImage::StaticClass()}); }

@@ -20,14 +20,17 @@ class TImage : public TGraphicControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // The picture; stored (as Picture.Data) when it holds a graphic.
   TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(TPicture* Value);  // copies
+  // Defaults: false, false, false.
   bool Center() const { return FCenter; }
   void SetCenter(bool Value);
   bool Stretch() const { return FStretch; }
   void SetStretch(bool Value);
   bool Proportional() const { return FProportional; }
   void SetProportional(bool Value);
+  // Whether the graphic's transparent colour shows what lies behind. Default: false.
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
 
@@ -47,3 +50,6 @@ class TImage : public TGraphicControl {
   bool FProportional = false;
   bool FTransparent = false;
 };
+
+// Registers TImage for the layout reader; RegisterPlatformClasses calls it.
+void RegisterImagesClasses();

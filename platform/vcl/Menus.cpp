@@ -10,3 +10,5 @@ const TClassInfo& TPopupMenu::StaticClass() {
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
+
+void RegisterMenusClasses() { RegisterClasses({&TPopupMenu::StaticClass()}); }

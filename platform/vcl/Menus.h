@@ -12,9 +12,13 @@ class TPopupMenu : public TComponent {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // Whether a right click on a control shows the menu. Default: true.
   bool AutoPopup() const { return FAutoPopup; }
   void SetAutoPopup(bool Value) { FAutoPopup = Value; }
 
  private:
   bool FAutoPopup = true;
 };
+
+// Registers TPopupMenu for the layout reader; RegisterPlatformClasses calls it.
+void RegisterMenusClasses();

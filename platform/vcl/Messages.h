@@ -20,14 +20,46 @@ constexpr int MouseLParamY(std::intptr_t LParam) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>((LParam >> 16) & 0xFFFF));
 }
 
+// WM_SIZE: the new width and height as the two 16-bit halves of LParam.
+constexpr std::intptr_t MakeSizeLParam(int Width, int Height) {
+  return MakeMouseLParam(Width, Height);
+}
+
 // The mouse-key flag of the Alt key in mouse messages (the Windows flags have none).
 constexpr unsigned MK_ALT = 0x0100;
+
+// The MK_ flags of a mouse message and the shift state they stand for, one table read both
+// ways.
+namespace platform_detail {
+struct TMouseKeyFlag {
+  unsigned Key;
+  TShiftStateFlag Flag;
+};
+inline constexpr TMouseKeyFlag MouseKeyFlags[] = {
+    {MK_SHIFT, ssShift},  {MK_CONTROL, ssCtrl},  {MK_ALT, ssAlt},
+    {MK_LBUTTON, ssLeft}, {MK_RBUTTON, ssRight}, {MK_MBUTTON, ssMiddle},
+};
+}  // namespace platform_detail
+
+constexpr TShiftState KeysToShiftState(unsigned Keys) {
+  TShiftState Shift;
+  for (const auto& F : platform_detail::MouseKeyFlags)
+    if (Keys & F.Key) Shift << F.Flag;
+  return Shift;
+}
+constexpr unsigned ShiftStateToKeys(TShiftState Shift) {
+  unsigned Keys = 0;
+  for (const auto& F : platform_detail::MouseKeyFlags)
+    if (Shift.Contains(F.Flag)) Keys |= F.Key;
+  return Keys;
+}
 
 // WM_LBUTTONDOWN .. WM_MBUTTONDBLCLK, WM_MOUSEMOVE: WParam holds the MK_ flags. WM_MOUSEWHEEL
 // has the flags in the low word and the signed wheel distance in the high word.
 struct TWMMouse {
   const TMessage& Message;
   unsigned Keys() const { return static_cast<unsigned>(Message.WParam); }
+  TShiftState Shift() const { return KeysToShiftState(Keys() & 0xFFFF); }
   int XPos() const { return MouseLParamX(Message.LParam); }
   int YPos() const { return MouseLParamY(Message.LParam); }
 };

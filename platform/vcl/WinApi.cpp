@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
 
 namespace {
@@ -387,14 +388,26 @@ HWND GetFocus() {
   return platform_detail::HwndOf(QApplication::focusWidget());
 }
 
-bool InvalidateRect(HWND Wnd, const TRect* Rect, bool) {
+bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase) {
   QWidget* W = platform_detail::WidgetOf(Wnd);
   if (!W) return false;
-  if (Rect)
-    W->update(QRect(Rect->Left, Rect->Top, Rect->Width(), Rect->Height()));
-  else
-    W->update();
+  const QRect Area = Rect ? QRect(Rect->Left, Rect->Top, Rect->Width(), Rect->Height()) : W->rect();
+  platform_detail::InvalidateArea(W, Area, Erase);
   return true;
+}
+
+std::uint32_t GetWindowLong(HWND Wnd, int Index) {
+  const TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));
+  if (!Control) return 0;
+  using platform_detail::TControlWidgetAccess;
+  switch (Index) {
+    case GWL_STYLE:
+      return TControlWidgetAccess::WindowStyle(Control);
+    case GWL_EXSTYLE:
+      return TControlWidgetAccess::WindowExStyle(Control);
+    default:
+      return 0;
+  }
 }
 
 bool UpdateWindow(HWND Wnd) {

@@ -57,11 +57,15 @@ void ResetSystemTables();
 // The window that has the keyboard focus, or nullptr.
 HWND GetFocus();
 // Asks for Rect (the whole client area when nullptr) of the window to be
-// painted. The window's erase message is sent before the paint as always;
-// Erase only records that the caller asked for it.
+// painted. With Erase the paint sends the window WM_ERASEBKGND for the area
+// first; without, it sends none for that area (unless the area is asked for
+// again with Erase, or the window system exposes it meanwhile).
 bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase);
 // Paints what is invalid of the window now.
 bool UpdateWindow(HWND Wnd);
+// The styles (GWL_STYLE) or extended styles (GWL_EXSTYLE) that a control's window was made
+// with; 0 for another index or a window that is no control's.
+std::uint32_t GetWindowLong(HWND Wnd, int Index);
 
 // ---------------------------------------------------------------------------
 // Window timers. A timer ticks through the event loop, also inside a modal

@@ -226,6 +226,7 @@ constexpr unsigned short VK_F1 = 0x70;
 
 // Window styles that controls ask for in CreateParams.
 constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
+constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000;
 constexpr std::uint32_t WS_VISIBLE = 0x10000000;
 constexpr std::uint32_t WS_CHILD = 0x40000000;
@@ -234,6 +235,10 @@ constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
 constexpr std::uint32_t WS_BORDER = 0x00800000;
 constexpr std::uint32_t WS_HSCROLL = 0x00100000;
 constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+
+// What GetWindowLong reads.
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
 
 // ---------------------------------------------------------------------------
 // Colours. A plain colour is 0x00BBGGRR; a system colour is 0x80000000 plus

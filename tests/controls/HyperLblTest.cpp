@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "controls/HyperLbl.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/TestHooks.h"
@@ -196,6 +198,53 @@ TEST_F(HyperLabelTest, OnAShownFormOnlyAReleaseOverTheLabelOpens) {
   EXPECT_EQ(Opened[0].File, "https://example.org/");
   EXPECT_EQ(Link->Font()->Color(), clBlue);
   Form.Hide();
+}
+
+// The about box's path: a speed button's click opens a modal form that holds the link, while
+// the button's release is still being handled. The pointer is free by then, so the link hears
+// the pointer enter and opens on the first click.
+TEST_F(HyperLabelTest, InAModalFormOpenedByASpeedButtonTheFirstClickOpens) {
+  using platform_detail::SendMouse;
+  using platform_detail::TMouseAction;
+  TForm Main(nullptr);
+  Main.SetBounds(100, 100, 300, 200);
+  auto* Button = new TSpeedButton(&Main);
+  Button->SetParent(&Main);
+  Button->SetBounds(10, 10, 23, 22);
+  Main.Show();
+  platform_detail::ProcessEvents();
+
+  std::vector<TColor> Seen;
+  Button->OnClick = [&](TObject*) {
+    TForm Box(nullptr);
+    Box.SetBounds(150, 150, 200, 100);
+    auto* Link = new THyperLabel(&Box);
+    Link->SetParent(&Box);
+    Link->SetBounds(20, 20, 120, 16);
+    Link->SetCaption("Example");
+    Link->SetURL("https://example.org/");
+    auto* User = new TTimer(&Box);
+    User->SetInterval(1);
+    User->OnTimer = [&](TObject*) {
+      User->SetEnabled(false);
+      SendMouse(Link, TMouseAction::Move, 5, 5);
+      Seen.push_back(Link->Font()->Color());
+      SendMouse(Link, TMouseAction::Press, 5, 5);
+      SendMouse(Link, TMouseAction::Release, 5, 5);
+      Seen.push_back(Link->Font()->Color());
+      SendMouse(Link, TMouseAction::Move, 150, 60);
+      Seen.push_back(Link->Font()->Color());
+      Box.SetModalResult(mrOk);
+    };
+    Box.ShowModal();
+  };
+  SendMouse(Button, TMouseAction::Move, 5, 5);
+  SendMouse(Button, TMouseAction::Press, 5, 5);
+  SendMouse(Button, TMouseAction::Release, 5, 5);
+
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Opened[0].File, "https://example.org/");
+  EXPECT_EQ(Seen, (std::vector<TColor>{clBlue, clBlue, clNavy}));
 }
 
 }  // namespace

@@ -104,6 +104,22 @@ TEST_F(TexturedPanelTest, WithoutABitmapTheFaceIsFlatUnlessItsColourIsNoneAtRunT
   }
 }
 
+TEST_F(TexturedPanelTest, WithoutABitmapOrAColourWhatLiesBehindShows) {
+  Form->SetColor(clOlive);
+  Form->SetClientSize(600, 300);
+  Panel->SetColor(clNone);
+  Form->Show();
+  platform_detail::ProcessEvents();
+  TBitmap Shot;
+  platform_detail::GrabControl(Form.get(), &Shot, Untouched);
+  EXPECT_EQ(Shot.Canvas()->Pixels(100, 100), clOlive);
+
+  Panel->SetColor(clTeal);  // a coloured panel covers the form again
+  platform_detail::GrabControl(Form.get(), &Shot, Untouched);
+  EXPECT_EQ(Shot.Canvas()->Pixels(100, 100), clTeal);
+  Form->Hide();
+}
+
 TEST_F(TexturedPanelTest, TheEdgeIsTheSystemEdgeDrawnOverTheTiles) {
   constexpr TColor Linen = static_cast<TColor>(0x1EC80A);
   TBitmap Tile;

@@ -20,9 +20,12 @@ endif()
 run(${CMAKE_COMMAND} --install ${GLEANER_BUILD_DIR} --prefix ${prefix}
     --component Gleaner_Development ${config_args})
 
-file(GLOB_RECURSE bridge_headers ${prefix}/include/*Qt.h)
-if(bridge_headers)
-  message(FATAL_ERROR "platform-internal headers were installed: ${bridge_headers}")
+file(GLOB_RECURSE internal_headers ${prefix}/include/*Qt.h ${prefix}/include/*TestHooks.h)
+if(internal_headers)
+  message(FATAL_ERROR "platform-internal headers were installed: ${internal_headers}")
+endif()
+if(NOT EXISTS ${prefix}/include/gleaner/controls/ControlLibrary.h)
+  message(FATAL_ERROR "the control library's registration header was not installed")
 endif()
 
 run(${CMAKE_COMMAND} -S ${EXAMPLE_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}

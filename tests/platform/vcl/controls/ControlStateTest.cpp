@@ -202,6 +202,55 @@ TEST(ControlState, LabelSizesItselfToItsCaption) {
   EXPECT_EQ(Label->BoundsRect(), Bounds(0, 0, 45, 17));
 }
 
+TEST(ControlState, AutoSizedContainerEnclosesItsVisibleChildren) {
+  TCustomControl Box(nullptr);
+  Box.SetBounds(5, 5, 10, 10);
+  auto* Wide = new TPanel(&Box);
+  Wide->SetParent(&Box);
+  Wide->SetBounds(0, 0, 164, 21);
+  auto* Tall = new TPanel(&Box);
+  Tall->SetParent(&Box);
+  Tall->SetBounds(168, 0, 20, 24);
+  auto* Hidden = new TPanel(&Box);
+  Hidden->SetParent(&Box);
+  Hidden->SetBounds(0, 0, 500, 500);
+  Hidden->Hide();
+
+  Box.SetAutoSize(true);
+  EXPECT_EQ(Box.BoundsRect(), Bounds(5, 5, 188, 24));
+  Tall->SetLeft(200);  // a child that moves takes the edge with it
+  EXPECT_EQ(Box.BoundsRect(), Bounds(5, 5, 220, 24));
+  Hidden->Show();
+  EXPECT_EQ(Box.BoundsRect(), Bounds(5, 5, 500, 500));
+  delete Hidden;
+  EXPECT_EQ(Box.BoundsRect(), Bounds(5, 5, 220, 24));
+
+  // A child aligned to the top follows the width, so only its height counts.
+  auto* Top = new TPanel(&Box);
+  Top->SetParent(&Box);
+  Top->SetHeight(30);
+  Top->SetAlign(alTop);
+  EXPECT_EQ(Box.Width(), 220);
+  EXPECT_EQ(Top->Width(), 220);
+  EXPECT_EQ(Box.Height(), 30);
+  delete Wide;
+  delete Tall;
+  delete Top;
+}
+
+TEST(ControlState, AutoSizedPanelKeepsItsBevelsAroundTheChildren) {
+  TPanel Panel(nullptr);
+  Panel.SetBevelOuter(bvRaised);
+  Panel.SetBevelWidth(2);
+  auto* Child = new TPanel(&Panel);
+  Child->SetParent(&Panel);
+  Child->SetBounds(2, 2, 50, 20);
+  Panel.SetAutoSize(true);
+  EXPECT_EQ(Panel.Width(), 54);
+  EXPECT_EQ(Panel.Height(), 24);
+  delete Child;
+}
+
 // A form whose layout is written and read back.
 class TLayoutForm : public TForm {
  public:
@@ -209,9 +258,9 @@ class TLayoutForm : public TForm {
   static const TClassInfo& StaticClass() {
     static const TClassInfo Info = TClassBuilder<TLayoutForm>("TLayoutForm", &TForm::StaticClass())
                                        .Creatable()
-                                       .Field("OkButton", &TLayoutForm::OkButton)
-                                       .Field("NameLabel", &TLayoutForm::NameLabel)
-                                       .Method("OkButtonClick", &TLayoutForm::OkButtonClick)
+                                       .Field(PUBLISHED_FIELD(TLayoutForm, OkButton))
+                                       .Field(PUBLISHED_FIELD(TLayoutForm, NameLabel))
+                                       .Method(PUBLISHED_METHOD(TLayoutForm, OkButtonClick))
                                        .Build();
     return Info;
   }

@@ -7,7 +7,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
-// Notes the pointer's crossings, the mouse methods and clicks, in order.
+// Notes the pointer's crossings, the mouse methods, clicks and the loss of the capture, in order.
 template <class Base>
 class TMouseLog : public Base {
  public:
@@ -17,6 +17,7 @@ class TMouseLog : public Base {
   void Dispatch(TMessage& Message) override {
     if (Message.Msg == CM_MOUSEENTER) Log.push_back("enter");
     if (Message.Msg == CM_MOUSELEAVE) Log.push_back("leave");
+    if (Message.Msg == WM_CANCELMODE) Log.push_back("cancel");
     Base::Dispatch(Message);
   }
   void Click() override {

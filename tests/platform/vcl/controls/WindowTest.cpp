@@ -49,6 +49,139 @@ TEST(Window, EraseMessageComesBeforeEachPaintAndAnAnswerSuppressesTheErase) {
   }
 }
 
+// A control that paints nothing at all, erase included, with or without WS_EX_TRANSPARENT.
+class TBlank : public TCustomControl {
+ public:
+  TBlank(TComponent* Owner, bool Transparent) : TCustomControl(Owner), FTransparent(Transparent) {}
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_ERASEBKGND) {
+      Message.Result = 1;
+      return;
+    }
+    TCustomControl::Dispatch(Message);
+  }
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TCustomControl::CreateParams(Params);
+    if (FTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
+  }
+
+ private:
+  bool FTransparent;
+};
+
+TEST(Window, ATransparentWindowShowsItsParentAndTheSiblingsBeneath) {
+  TShownForm Form;
+  auto* Back = new TPanel(&Form);
+  Back->SetParent(&Form);
+  Back->SetBounds(0, 0, 200, 100);
+  Back->SetBevelOuter(bvNone);
+  Back->SetCaption("");
+  Back->SetColor(clRed);
+  auto* Beneath = new TProbe(&Form);  // blue in its corner, green elsewhere
+  Beneath->SetParent(Back);
+  Beneath->SetBounds(100, 0, 40, 30);
+  Beneath->SetColor(clLime);
+  auto* Clear = new TBlank(&Form, true);
+  Clear->SetParent(Back);
+  Clear->SetBounds(90, 0, 60, 60);  // over the right part of Beneath and the panel
+  auto* Solid = new TBlank(&Form, false);
+  Solid->SetParent(Back);
+  Solid->SetBounds(10, 10, 30, 30);
+  Form.Show();
+  ProcessEvents();
+
+  EXPECT_TRUE(GetWindowLong(Clear->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  EXPECT_FALSE(GetWindowLong(Solid->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
+  TBitmap Image;
+  platform_detail::GrabControl(Back, &Image, clBlack);
+  EXPECT_EQ(Image.Canvas()->Pixels(95, 50), clRed);    // the parent, through Clear
+  EXPECT_EQ(Image.Canvas()->Pixels(101, 1), clBlue);   // the sibling beneath, through Clear
+  EXPECT_EQ(Image.Canvas()->Pixels(120, 20), clLime);  // likewise
+  EXPECT_EQ(Image.Canvas()->Pixels(20, 20), clBlack);  // Solid covers the parent: untouched
+  EXPECT_EQ(Image.Canvas()->Pixels(5, 5), clRed);
+}
+
+TEST(Window, TheWindowsStylesFollowTheControl) {
+  TShownForm Form;
+  auto* Panel = new TPanel(&Form);
+  Panel->SetParent(&Form);
+  Panel->SetBounds(10, 10, 80, 60);
+  Panel->SetBevelOuter(bvNone);
+  Panel->SetCaption("");
+  Panel->SetColor(clWhite);
+  Form.Show();
+  ProcessEvents();
+  auto Style = [&] { return GetWindowLong(Panel->Handle(), GWL_STYLE); };
+  auto ExStyle = [&] { return GetWindowLong(Panel->Handle(), GWL_EXSTYLE); };
+  auto Corner = [&] {
+    TBitmap Image;
+    platform_detail::GrabControl(Panel, &Image);
+    return Image.Canvas()->Pixels(0, 0);
+  };
+
+  EXPECT_FALSE(Style() & WS_TABSTOP);
+  Panel->SetTabStop(true);
+  EXPECT_TRUE(Style() & WS_TABSTOP);
+  EXPECT_EQ(Corner(), clWhite);
+
+  Panel->SetBorderStyle(bsSingle);  // a sunken edge, as Ctl3D is on
+  EXPECT_TRUE(ExStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_FALSE(Style() & WS_BORDER);
+  EXPECT_TRUE(Style() & WS_TABSTOP);
+  EXPECT_EQ(ColorToRGB(Corner()), static_cast<TColor>(GetSysColor(COLOR_3DSHADOW)));
+
+  Panel->SetCtl3D(false);  // a flat frame
+  EXPECT_FALSE(ExStyle() & WS_EX_CLIENTEDGE);
+  EXPECT_TRUE(Style() & WS_BORDER);
+  EXPECT_EQ(ColorToRGB(Corner()), static_cast<TColor>(GetSysColor(COLOR_WINDOWFRAME)));
+
+  Panel->SetBorderStyle(bsNone);
+  EXPECT_FALSE(Style() & WS_BORDER);
+  EXPECT_EQ(Corner(), clWhite);
+}
+
+TEST(Window, InvalidatingWithoutEraseSendsNoEraseMessageForTheArea) {
+  TShownForm Form;
+  auto* Probe = new TProbe(&Form);
+  Probe->SetParent(&Form);
+  Form.Show();
+  ProcessEvents();
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<TRect, bool>> Areas;
+    int Erases;
+  };
+  const TCase Cases[] = {
+      {"without erase", {{Rect(0, 0, 10, 10), false}}, 0},
+      {"with erase", {{Rect(0, 0, 10, 10), true}}, 1},
+      {"asked again with erase", {{Rect(0, 0, 10, 10), false}, {Rect(0, 0, 10, 10), true}}, 1},
+      {"another area with erase", {{Rect(0, 0, 10, 10), false}, {Rect(20, 20, 30, 30), true}}, 1},
+      {"the whole window without erase", {{Probe->ClientRect(), false}}, 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Probe->Messages.clear();
+    for (const auto& [Area, Erase] : C.Areas) Probe->InvalidateRect(Area, Erase);
+    ProcessEvents();
+    EXPECT_EQ(Probe->Count(WM_PAINT), 1);
+    EXPECT_EQ(Probe->Count(WM_ERASEBKGND), C.Erases);
+  }
+
+  // A graphic control asks its parent's window, with its own erase flag.
+  auto* Shape = new TMouseLog<TGraphicControl>(&Form);
+  Shape->SetParent(Probe);
+  Shape->SetBounds(5, 5, 10, 10);
+  ProcessEvents();
+  for (bool Erase : {false, true}) {
+    Probe->Messages.clear();
+    Shape->InvalidateRect(Rect(0, 0, 4, 4), Erase);
+    ProcessEvents();
+    EXPECT_EQ(Probe->Count(WM_ERASEBKGND), Erase ? 1 : 0);
+  }
+}
+
 TEST(Window, FocusMessagesReachDispatchAndRaiseEnterAndExit) {
   TShownForm Form;
   auto* A = new TProbe(&Form);
@@ -189,7 +322,7 @@ class TVisibleForm : public TForm {
  public:
   explicit TVisibleForm(TComponent* Owner, int* ShowCount) : TForm(Owner) {
     OnShow = [ShowCount](TObject*) { ++*ShowCount; };
-    InitLayout("TVisibleForm");
+    InitLayout();
     SetLeft(-1000);  // before the window first appears
   }
   static const TClassInfo& StaticClass() {

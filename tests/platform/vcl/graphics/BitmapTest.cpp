@@ -80,14 +80,16 @@ TEST(BitmapTest, RoundTripsThroughTheBmpFormat) {
 TEST(BitmapTest, ReadsBottomUpRowsAndColourTables) {
   // 2 x 2, 4 bits, a colour table of two entries; the first row in the file
   // is the bottom one.
-  TBytes Data = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0,
-                 0, 1, 0, 4, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0,
-                 0, 0x30, 0x20, 0x10, 0,  // index 0:
-                                          // RGB(0x10, 0x20,
-                                          // 0x30)
-                 0x00, 0x80, 0x80, 0,     // index 1: olive
-                 0x01, 0, 0, 0,           // bottom row: 0, 1
-                 0x10, 0, 0, 0};          // top row: 1, 0
+  // clang-format off
+  TBytes Data = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0,  // info header: 2 x 2, 4 bits
+      0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+      0x30, 0x20, 0x10, 0,  // index 0: RGB(0x10, 0x20, 0x30)
+      0x00, 0x80, 0x80, 0,  // index 1: olive
+      0x01, 0, 0, 0,        // bottom row: 0, 1
+      0x10, 0, 0, 0};       // top row: 1, 0
+  // clang-format on
   TBitmap Bitmap;
   Bitmap.LoadFromStream(Data);
   EXPECT_EQ(Bitmap.PixelFormat(), pf4bit);

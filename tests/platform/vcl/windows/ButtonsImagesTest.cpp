@@ -134,6 +134,77 @@ TEST_F(SpeedButtonTest, AFlatButtonShowsItsEdgeOnlyWhenHotOrDown) {
   EXPECT_EQ(ColorToRGB(GlyphCentre(1)), clRed);
 }
 
+TEST_F(SpeedButtonTest, APressThatLosesThePointerPopsUpWithoutAClick) {
+  A->SetGroupIndex(1);
+  A->SetAllowAllUp(true);
+  int Clicks = 0;
+  A->OnClick = [&](TObject*) { ++Clicks; };
+  SendMouse(A, TMouseAction::Move, 5, 5);
+  SendMouse(A, TMouseAction::Press, 5, 5);
+  ASSERT_TRUE(A->Pressed());
+  B->SetMouseCapture(true);  // another control takes the pointer
+  EXPECT_FALSE(A->Pressed());
+  SendMouse(A, TMouseAction::Release, 5, 5);
+  EXPECT_EQ(Clicks, 0);
+  EXPECT_FALSE(A->Down());
+}
+
+TEST(SpeedButtonPlacement, GlyphAndCaptionFollowLayoutMarginAndSpacing) {
+  const TSize Glyph{16, 16};
+  const TSize Text{40, 13};
+  const TSize None{0, 0};
+  struct TCase {
+    const char* Name;
+    TSize Face;
+    TSize Glyph;
+    TSize Text;
+    TButtonLayout Layout;
+    int Margin;
+    int Spacing;
+    TPoint GlyphAt;
+    TPoint TextAt;
+  };
+  const TCase Cases[] = {
+      {"left, centred", {100, 30}, Glyph, Text, blGlyphLeft, -1, 4, {20, 7}, {40, 8}},
+      {"right, centred", {100, 30}, Glyph, Text, blGlyphRight, -1, 4, {64, 7}, {20, 8}},
+      {"left, margin", {100, 30}, Glyph, Text, blGlyphLeft, 4, 4, {4, 7}, {24, 8}},
+      {"right, margin", {100, 30}, Glyph, Text, blGlyphRight, 4, 4, {80, 7}, {36, 8}},
+      {"left, margin, caption centred beyond",
+       {100, 30},
+       Glyph,
+       Text,
+       blGlyphLeft,
+       4,
+       -1,
+       {4, 7},
+       {40, 8}},
+      {"right, margin, caption centred beyond",
+       {100, 30},
+       Glyph,
+       Text,
+       blGlyphRight,
+       4,
+       -1,
+       {80, 7},
+       {20, 8}},
+      {"left, room shared equally", {100, 30}, Glyph, Text, blGlyphLeft, -1, -1, {14, 7}, {44, 8}},
+      {"top, centred", {60, 60}, Glyph, Text, blGlyphTop, -1, 4, {22, 13}, {10, 33}},
+      {"bottom, margin", {60, 60}, Glyph, Text, blGlyphBottom, 2, 4, {22, 42}, {10, 25}},
+      {"top, room shared equally", {60, 60}, Glyph, Text, blGlyphTop, -1, -1, {22, 10}, {10, 36}},
+      {"glyph alone: no spacing", {100, 30}, Glyph, None, blGlyphLeft, -1, 4, {42, 7}, {58, 15}},
+      {"caption alone", {100, 30}, None, Text, blGlyphLeft, -1, 4, {30, 15}, {30, 8}},
+      {"tool button with a margin", {23, 22}, Glyph, None, blGlyphLeft, 2, 4, {2, 3}, {18, 11}},
+      {"face too small", {30, 30}, Glyph, Text, blGlyphLeft, -1, 4, {-15, 7}, {5, 8}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TGlyphPlacement At =
+        PlaceGlyphAndText(C.Face, C.Glyph, C.Text, C.Layout, C.Margin, C.Spacing);
+    EXPECT_EQ(At.Glyph, C.GlyphAt);
+    EXPECT_EQ(At.Text, C.TextAt);
+  }
+}
+
 TEST(Image, AutoSizeTakesThePictureSizeAndTheDrawingPlaceFollowsTheSettings) {
   TForm Form(nullptr);
   auto* Image = new TImage(&Form);

@@ -1,0 +1,11 @@
+#include "controls/ControlLibrary.h"
+
+#include "controls/HyperLbl.h"
+#include "controls/TexturedPanel.h"
+#include "platform/classes/Classes.h"
+#include "platform/vcl/PlatformClasses.h"
+
+void RegisterControlLibrary() {
+  RegisterPlatformClasses();
+  RegisterClasses({&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass()});
+}
