@@ -8,6 +8,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/Images.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -22,12 +23,13 @@ void RegisterPlatformClasses() {
   RegisterImagesClasses();
   RegisterMenusClasses();
   RegisterFileDialogsClasses();
+  RegisterGridsClasses();
 
   // The labels, buttons and rich edit of StdCtrls and ComCtrls, until those units have their
   // own registration functions.
   RegisterClasses({&TLabel::StaticClass(), &TButton::StaticClass(), &TRichEdit::StaticClass()});
 
   // Every further unit with streamable classes adds the call of its Register<Unit>Classes()
-  // here: RegisterStdCtrlsClasses(), RegisterComCtrlsClasses(), RegisterGridsClasses(),
+  // here: RegisterStdCtrlsClasses(), RegisterComCtrlsClasses(),
   // RegisterTreeViewClasses(), ...
 }
