@@ -340,6 +340,8 @@ void TNewScrollBar::EndCancelledPress() {
   RunInput([this] { EndPress(); });
 }
 
+// A press that reaches a bar which cannot take the focus (sent by a program,
+// or to a bar outside any form) still scrolls.
 void TNewScrollBar::TakeFocus() {
   if (CanFocus()) SetFocus();
 }
@@ -445,7 +447,7 @@ void TNewScrollBar::OnCancelMode(TMessage& Message) {
 
 void TNewScrollBar::OnFocusChange(TMessage& Message) {
   Repaint();
-  // The platform raises OnEnter and OnExit from here.
+  // The platform's own handling follows; it may raise OnEnter and OnExit.
   TCustomControl::Dispatch(Message);
 }
 

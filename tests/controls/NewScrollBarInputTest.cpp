@@ -308,6 +308,20 @@ TEST_F(ScrollBarInput, APressOutsideEveryAreaOnlyRunsTheTimer) {
   EXPECT_EQ(Bar->Position(), 50);
 }
 
+TEST_F(ScrollBarInput, APressOnABarThatCannotTakeTheFocusStillScrolls) {
+  TForm Hidden(nullptr);
+  auto* Unfocusable = new TNewScrollBar(&Hidden);
+  Unfocusable->SetParent(&Hidden);
+  Unfocusable->SetRange(100);
+  Unfocusable->SetPage(10);
+  Unfocusable->SetTimerMs(QuietTimerMs);
+  ASSERT_FALSE(Unfocusable->CanFocus());
+  RecordScrolls(Unfocusable, Calls);
+  Unfocusable->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeMouseLParam(120, 8));
+  Unfocusable->Perform(WM_LBUTTONUP, 0, MakeMouseLParam(120, 8));
+  EXPECT_EQ(Calls, (TScrollCalls{{scPosition, 20}, {scEndScroll, 20}}));
+}
+
 TEST_F(ScrollBarInput, TheGrabbedPointOfTheThumbStaysUnderThePointer) {
   SendMouse(Bar, TMouseAction::Press, 53, 8);  // the thumb's middle: [48, 58)
   for (int X = -40; X <= 170; X += 3) {
