@@ -24,7 +24,6 @@ DWORD ShiftChannels(DWORD Colour, int Delta) {
 
 const TClassInfo& TNewScrollBar::StaticClass() {
   static const TClassInfo Info = [] {
-    RegisterEnum<TScrollBarKind>({"sbHorizontal", "sbVertical"});
     RegisterEnum<TFocusType>({"ftNone", "ftRect"});
     RegisterEnum<TButtonType>({"btSeparate", "btTogether"});
     TClassBuilder<TNewScrollBar> Builder("TNewScrollBar", &TCustomControl::StaticClass());

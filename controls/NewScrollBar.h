@@ -30,22 +30,6 @@
 #include "platform/vcl/Controls.h"
 #include "platform/win/Windows.h"
 
-// The orientation of a scroll bar, and the step that a scroll event reports.
-// "Up" is towards position 0: the left end of a horizontal bar, the top of a
-// vertical one.
-enum TScrollBarKind { sbHorizontal, sbVertical };
-enum TScrollCode {
-  scLineUp,
-  scLineDown,
-  scPageUp,
-  scPageDown,
-  scPosition,
-  scTrack,
-  scTop,
-  scBottom,
-  scEndScroll
-};
-
 // Whether the bar marks that it has the focus: ftRect draws a dotted
 // rectangle around the track.
 enum TFocusType { ftNone, ftRect };

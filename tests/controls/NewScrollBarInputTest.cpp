@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NewScrollBarTest.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/TestHooks.h"
@@ -495,3 +496,47 @@ TEST_F(ScrollBarInput, AnswersItsOwnMessages) {
 }
 
 }  // namespace
+
+// The real thing: a modal form opened from OnScroll takes the pointer, so the bar hears of the
+// loss from the platform, not from a test, while the step is still under way.
+TEST_F(ScrollBarInput, AModalFormOpenedFromOnScrollEndsThePress) {
+  struct TCase {
+    const char* Name;
+    std::vector<TInput> Before;
+    TInput Opening;
+    TScrollCalls Raised;
+  };
+  const TCase Cases[] = {
+      {"at the press", {}, {Press, 80, 8}, {{scPosition, 60}, {scEndScroll, 60}}},
+      {"at a timer tick", {{Press, 80, 8}}, {Tick}, {{scPosition, 70}, {scEndScroll, 70}}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    MakeBar({});
+    for (const TInput& In : C.Before) Send(In);
+    Calls.clear();
+    TForm Dialog(nullptr);
+    Dialog.SetBounds(300, 300, 120, 80);
+    TTimer Closer(&Dialog);
+    Closer.SetEnabled(false);
+    Closer.SetInterval(20);
+    Closer.OnTimer = [&Dialog](TObject*) { Dialog.SetModalResult(mrOk); };
+    bool Opened = false;
+    Bar->OnScroll = [&](TObject*, TScrollCode Code, int& Pos) {
+      Calls.push_back({Code, Pos});
+      if (Opened) return;
+      Opened = true;
+      Closer.SetEnabled(true);
+      Dialog.ShowModal();
+    };
+    Send(C.Opening);
+    EXPECT_EQ(Calls, C.Raised);
+    EXPECT_FALSE(TimerRunning(123));
+
+    // The release that follows belongs to a press that has already ended.
+    RecordScrolls(Bar, Calls);
+    Calls.clear();
+    Send({Release, 80, 8});
+    EXPECT_TRUE(Calls.empty());
+  }
+}
