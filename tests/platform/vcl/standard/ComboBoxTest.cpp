@@ -391,7 +391,9 @@ TEST_F(ComboBoxTest, TheOwnerDrawsTheItemsAndMeasuresThemInTheVariableStyle) {
   EXPECT_EQ(std::set<int>(ListIndexes.begin(), ListIndexes.end()), (std::set<int>{0, 1, 2}));
   EXPECT_EQ(std::set<int>(Measured.begin(), Measured.end()), (std::set<int>{0, 1, 2}));
   for (const Drawn& D : Draws) {
-    if (!D.State.Contains(odComboBoxEdit)) EXPECT_EQ(D.Rect.Height(), 10 + 5 * D.Index);
+    if (!D.State.Contains(odComboBoxEdit)) {
+      EXPECT_EQ(D.Rect.Height(), 10 + 5 * D.Index);
+    }
   }
 }
 
