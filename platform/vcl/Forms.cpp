@@ -16,6 +16,7 @@
 #include <climits>
 
 #include "platform/classes/Streaming.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -59,6 +60,8 @@ void RegisterVclClasses() {
   RegisterOnce(TButton::StaticClass());
   RegisterOnce(TTimer::StaticClass());
   RegisterOnce(TPopupMenu::StaticClass());
+  RegisterStdCtrlsClasses();
+  RegisterComCtrlsClasses();
 }
 
 // Brings a window to the front; the offscreen platform of the tests has no stacking.

@@ -1214,7 +1214,8 @@ void TCustomComboBox::Clear() {
 
 int TCustomComboBox::FixedHeight() const {
   if (IsOwnerDrawn()) return FItemHeight + 6;
-  return QFontMetrics(ToQFont(*Font())).height() + 8;
+  // The field's frame and margins around a line of text: 21 with the layouts' usual font.
+  return QFontMetrics(ToQFont(*Font())).height() + 9;
 }
 
 void TCustomComboBox::AdjustHeight() {
