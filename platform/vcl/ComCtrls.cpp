@@ -1172,7 +1172,7 @@ void TToolBar::Resize() {
 
 namespace {
 
-// The classic tab: text padded by 6 pixels on each side, rows 5 pixels taller than the text,
+// The classic tab: text padded by 6 pixels on each side, rows 7 pixels taller than the text,
 // 2 pixels of room above them for the active tab, which stands out by 2 pixels on each side.
 constexpr int TabPadding = 6;
 constexpr int TabsTop = 2;
@@ -1346,7 +1346,7 @@ void TPageControl::TabsChanged() {
 TPageControl::TTabLayout TPageControl::Layout() const {
   TTabLayout L;
   const QFontMetrics Metrics(platform_detail::ToQFont(*Font()));
-  L.RowHeight = Metrics.height() + 5;
+  L.RowHeight = Metrics.height() + 7;
   const std::vector<TTabSheet*> Tabs = VisibleTabs();
   std::vector<int> Widths;
   for (const TTabSheet* Page : Tabs)
@@ -1486,8 +1486,6 @@ void TPageControl::PaintWindow(HDC DC) {
       R.Right += ActiveRise;
       R.Top -= ActiveRise;
       R.Bottom += 2;  // over the page's top edge, so that the tab opens into the page
-    } else {
-      R.Top += ActiveRise;
     }
     FillRect(DC, R, Color());
     TRect Edge = R;
@@ -1498,7 +1496,7 @@ void TPageControl::PaintWindow(HDC DC) {
     const AnsiString Text = StripHotkey(T.Page->Caption());
     const TSize Size = C->TextExtent(Text);
     const int X = R.Left + (R.Width() - Size.cx) / 2;
-    const int Y = (Active ? R.Top + 1 : R.Top) + (L.RowHeight - ActiveRise - Size.cy) / 2 + 1;
+    const int Y = T.Rect.Top + (L.RowHeight - Size.cy) / 2 - (Active ? 1 : 0);
     C->Brush()->SetStyle(bsClear);
     if (Enabled && T.Page->Enabled()) {
       C->Font()->SetColor(Font()->Color());
@@ -1510,7 +1508,8 @@ void TPageControl::PaintWindow(HDC DC) {
       C->TextOut(X, Y, Text);
     }
     if (Active && Focused()) {
-      TRect Mark = Rect(R.Left + 3, R.Top + 3, R.Right - 3, R.Top + L.RowHeight - 1);
+      TRect Mark = Rect(X - 3, Y - 1, X + Size.cx + 3, Y + Size.cy + 1);
+      IntersectRect(Mark, Mark, Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2));
       DrawFocusRect(DC, Mark);
     }
   };
