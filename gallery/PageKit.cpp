@@ -70,7 +70,13 @@ TGalleryPage::TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const An
   Heading->Font()->SetHeight(-13);
   AddLabel(Header, LabelLeft, 26, Note);
 
-  TPanel* LogPanel = AddPanel(Sheet, alBottom);
+  TPanel* Column = AddPanel(Sheet, alRight);
+  Column->SetWidth(ColumnWidth);
+  FColumn = Column;
+
+  // The sample area above the log, both left of the column.
+  TPanel* Body = AddPanel(Sheet, alClient);
+  TPanel* LogPanel = AddPanel(Body, alBottom);
   LogPanel->SetHeight(LogHeight);
   LogPanel->SetBorderWidth(4);
   TPanel* LogBar = AddPanel(LogPanel, alTop);
@@ -86,11 +92,7 @@ TGalleryPage::TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const An
   TEventLog* Log = FLog;
   Clear->OnClick = [Log](TObject*) { Log->Clear(); };
 
-  TPanel* Column = AddPanel(Sheet, alRight);
-  Column->SetWidth(ColumnWidth);
-  FColumn = Column;
-
-  TPanel* Sample = AddPanel(Sheet, alClient);
+  TPanel* Sample = AddPanel(Body, alClient);
   Sample->SetBevelOuter(bvLowered);
   FSample = Sample;
 }
@@ -116,15 +118,34 @@ TEdit* TGalleryPage::AddEdit(const AnsiString& Caption, const AnsiString& Value,
   return Edit;
 }
 
-TCheckBox* TGalleryPage::AddCheckBox(const AnsiString& Caption, bool Value,
-                                     std::function<void(bool)> Changed) {
+TCheckBox* TGalleryPage::AddCheckBoxAt(int Left, int Top, int Width, const AnsiString& Caption,
+                                       bool Value, std::function<void(bool)> Changed) {
   auto* Box = new TCheckBox(FSheet);
   Box->SetParent(FColumn);
-  Box->SetBounds(LabelLeft, NextRow(17) + 2, ColumnWidth - 2 * LabelLeft, 17);
+  Box->SetBounds(Left, Top + 2, Width, 17);
   Box->SetCaption(Caption);
   Box->SetChecked(Value);
   Box->OnClick = [Box, Changed = std::move(Changed)](TObject*) { Changed(Box->Checked()); };
   return Box;
+}
+
+TCheckBox* TGalleryPage::AddCheckBox(const AnsiString& Caption, bool Value,
+                                     std::function<void(bool)> Changed) {
+  return AddCheckBoxAt(LabelLeft, NextRow(17), ColumnWidth - 2 * LabelLeft, Caption, Value,
+                       std::move(Changed));
+}
+
+std::vector<TCheckBox*> TGalleryPage::AddFlags(const std::vector<TFlag>& Flags) {
+  constexpr int PerRow = 3;
+  const int Width = (ColumnWidth - 2 * LabelLeft) / PerRow;
+  std::vector<TCheckBox*> Boxes;
+  int Top = 0;
+  for (size_t I = 0; I < Flags.size(); ++I) {
+    if (I % PerRow == 0) Top = NextRow(17);
+    Boxes.push_back(AddCheckBoxAt(LabelLeft + static_cast<int>(I % PerRow) * Width, Top, Width - 4,
+                                  Flags[I].Caption, Flags[I].Value, Flags[I].Changed));
+  }
+  return Boxes;
 }
 
 TComboBox* TGalleryPage::AddChoice(const AnsiString& Caption, const std::vector<AnsiString>& Names,
@@ -136,7 +157,6 @@ TComboBox* TGalleryPage::AddChoice(const AnsiString& Caption, const std::vector<
   Combo->SetBounds(FieldLeft, NextRow(21), FieldWidth, 21);
   for (const AnsiString& Name : Names) Combo->Items()->Add(Name);
   Combo->SetItemIndex(0);
-  if (!Names.empty()) Chosen(0);
   Combo->OnChange = [Combo, Chosen = std::move(Chosen)](TObject*) {
     if (Combo->ItemIndex() >= 0) Chosen(Combo->ItemIndex());
   };
@@ -153,12 +173,11 @@ TComboBox* TGalleryPage::AddColourChoice(const AnsiString& Caption,
   });
 }
 
-TUpDown* TGalleryPage::AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
-                                 std::function<void(int)> Changed) {
-  AddRowLabel(Caption);
+TUpDown* TGalleryPage::AddNumberAt(int Left, int Top, int Width, int Min, int Max, int Value,
+                                   std::function<void(int)> Changed) {
   auto* Edit = new TEdit(FSheet);
   Edit->SetParent(FColumn);
-  Edit->SetBounds(FieldLeft, NextRow(21), 64, 21);
+  Edit->SetBounds(Left, Top, Width, 21);
   auto* Arrows = new TUpDown(FSheet);
   Arrows->SetParent(FColumn);
   Arrows->SetMin(Min);
@@ -171,6 +190,30 @@ TUpDown* TGalleryPage::AddNumber(const AnsiString& Caption, int Min, int Max, in
     if (Number >= Min && Number <= Max) Changed(Number);
   };
   return Arrows;
+}
+
+TUpDown* TGalleryPage::AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
+                                 std::function<void(int)> Changed) {
+  AddRowLabel(Caption);
+  return AddNumberAt(FieldLeft, NextRow(21), 64, Min, Max, Value, std::move(Changed));
+}
+
+void TGalleryPage::AddBounds(TControl* Control) {
+  TLabel* Caption = AddLabel(FColumn, LabelLeft, FRowTop, "Left, Top, Width, Height");
+  Caption->SetAutoSize(false);
+  Caption->SetWordWrap(true);
+  Caption->SetBounds(LabelLeft, FRowTop, FieldLeft - LabelLeft - 4, 28);
+  const int Top = NextRow(28) + 3;
+  constexpr int Field = 36;
+  constexpr int Step = Field + 15 + 1;
+  AddNumberAt(FieldLeft, Top, Field, -2000, 2000, Control->Left(),
+              [Control](int V) { Control->SetLeft(V); });
+  AddNumberAt(FieldLeft + Step, Top, Field, -2000, 2000, Control->Top(),
+              [Control](int V) { Control->SetTop(V); });
+  AddNumberAt(FieldLeft + 2 * Step, Top, Field, 0, 2000, Control->Width(),
+              [Control](int V) { Control->SetWidth(V); });
+  AddNumberAt(FieldLeft + 3 * Step, Top, Field, 0, 2000, Control->Height(),
+              [Control](int V) { Control->SetHeight(V); });
 }
 
 TButton* TGalleryPage::AddButton(const AnsiString& Caption, std::function<void()> Clicked) {

@@ -12,10 +12,13 @@
 //     Page.AddNumber("Width", 0, 600, Widget->Width(), [Widget](int W) { Widget->SetWidth(W); });
 //   }
 //
+// and is listed in GalleryForm.cpp (its tab and this function) and gallery/CMakeLists.txt.
+//
 // Every control of the page is owned by the sheet and lives as long as it; the TGalleryPage
 // object is only the hand that places them and may go once the page is filled. The parts are
-// aligned, so that the page follows the size of the window; the column holds about fourteen
-// rows at the smallest size of the gallery.
+// aligned, so that the page follows the size of the window; the column runs down the right
+// side and holds about nineteen rows at the smallest size of the gallery, the log lies under
+// the sample area.
 #pragma once
 
 #include <functional>
@@ -49,8 +52,9 @@ class TGalleryPage {
   TWinControl* Sample() const { return FSample; }
   TEventLog* Log() const { return FLog; }
 
-  // Rows of the column, from the top. Each raises its callback when the user changes it;
-  // AddChoice and AddColourChoice apply their first choice at once.
+  // Rows of the column, from the top. Each shows the value it is given (for a choice, the
+  // first one: the control's value as it stands) and raises its callback when the user
+  // changes it.
   TEdit* AddEdit(const AnsiString& Caption, const AnsiString& Value,
                  std::function<void(const AnsiString&)> Changed);
   TCheckBox* AddCheckBox(const AnsiString& Caption, bool Value, std::function<void(bool)> Changed);
@@ -61,12 +65,25 @@ class TGalleryPage {
   // An edit for a whole number with arrows beside it; Changed gets every valid number.
   TUpDown* AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
                      std::function<void(int)> Changed);
+  // Left, Top, Width and Height of Control in one row of four numbers.
+  void AddBounds(TControl* Control);
+  // Check boxes, three to a row; gives them in the order of Flags.
+  struct TFlag {
+    AnsiString Caption;
+    bool Value;
+    std::function<void(bool)> Changed;
+  };
+  std::vector<TCheckBox*> AddFlags(const std::vector<TFlag>& Flags);
   TButton* AddButton(const AnsiString& Caption, std::function<void()> Clicked);
   // A text of Lines lines across the column.
   TLabel* AddNote(const AnsiString& Text, int Lines = 2);
 
  private:
   TLabel* AddRowLabel(const AnsiString& Caption);
+  TCheckBox* AddCheckBoxAt(int Left, int Top, int Width, const AnsiString& Caption, bool Value,
+                           std::function<void(bool)> Changed);
+  TUpDown* AddNumberAt(int Left, int Top, int Width, int Min, int Max, int Value,
+                       std::function<void(int)> Changed);
   int NextRow(int Height);
 
   TWinControl* FSheet;

@@ -25,6 +25,10 @@ void AddTexturedPanelPage(TWinControl* Sheet) {
   Panel->SetParent(Page.Sample());
   Panel->SetBounds(16, 16, 280, 200);
   Panel->SetHint("A textured panel");
+  TBitmap Checker;
+  DrawCheckerTile(Checker);
+  Panel->SetBitmap(&Checker);
+  Panel->SetEdgeFlags(EDGE_SUNKEN);
 
   TEventLog* Log = Page.Log();
   Panel->OnClick = [Log](TObject*) { Log->Add("OnClick"); };
@@ -63,16 +67,26 @@ void AddTexturedPanelPage(TWinControl* Sheet) {
     const TAlign Aligns[] = {alNone, alClient, alTop, alLeft};
     Panel->SetAlign(Aligns[Index]);
   });
-  Page.AddNumber("Width", 0, 2000, Panel->Width(), [Panel](int W) { Panel->SetWidth(W); });
-  Page.AddNumber("Height", 0, 2000, Panel->Height(), [Panel](int H) { Panel->SetHeight(H); });
+  Page.AddBounds(Panel);
   Page.AddChoice("Cursor", {"crDefault", "crHandPoint", "crCross", "crIBeam"}, [Panel](int Index) {
     const TCursor Cursors[] = {crDefault, crHandPoint, crCross, crIBeam};
     Panel->SetCursor(Cursors[Index]);
   });
-  Page.AddCheckBox("Visible", true, [Panel](bool On) { Panel->SetVisible(On); });
-  Page.AddCheckBox("Enabled", true, [Panel](bool On) { Panel->SetEnabled(On); });
-  Page.AddCheckBox("ShowHint", false, [Panel](bool On) { Panel->SetShowHint(On); });
   Page.AddEdit("Hint", Panel->Hint(), [Panel](const AnsiString& Text) { Panel->SetHint(Text); });
+  Page.AddFlags({{"Visible", true, [Panel](bool On) { Panel->SetVisible(On); }},
+                 {"Enabled", true, [Panel](bool On) { Panel->SetEnabled(On); }},
+                 {"ShowHint", false, [Panel](bool On) { Panel->SetShowHint(On); }},
+                 {"AutoSize", false, [Panel](bool On) { Panel->SetAutoSize(On); }},
+                 {"FullRepaint", true, [Panel](bool On) { Panel->SetFullRepaint(On); }},
+                 {"TabStop", false, [Panel](bool On) { Panel->SetTabStop(On); }}});
+  Page.AddChoice("DragMode", {"dmManual", "dmAutomatic"},
+                 [Panel](int Index) { Panel->SetDragMode(Index == 0 ? dmManual : dmAutomatic); });
+  Page.AddChoice("DragKind", {"dkDrag", "dkDock"},
+                 [Panel](int Index) { Panel->SetDragKind(Index == 0 ? dkDrag : dkDock); });
+  Page.AddNote(
+      "AutoSize, FullRepaint, TabStop, the drag and dock properties and DockSite are stored with "
+      "a layout; the platform starts no drag and the panel does not size itself.",
+      3);
 }
 
 }  // namespace gallery
