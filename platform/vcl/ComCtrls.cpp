@@ -383,11 +383,19 @@ void TCustomUpDown::Dispatch(TMessage& Message) {
       Message.Result = FArrowKeys ? DLGC_WANTARROWS : 0;
       return;
     case WM_TIMER:
-      if (Message.WParam == static_cast<std::intptr_t>(RepeatTimer) && FHeld) {
-        SetTimer(Handle(), RepeatTimer, RepeatMs, nullptr);
-        if (FHeldInside) Step(FHeldButton);
+      if (Message.WParam != static_cast<std::intptr_t>(RepeatTimer) || !FHeld) return;
+      // A press that lost the pointer (to a message box, say) repeats no more.
+      if (!MouseCapture()) {
+        StopRepeat();
+        return;
       }
+      SetTimer(Handle(), RepeatTimer, RepeatMs, nullptr);
+      if (FHeldInside) Step(FHeldButton);
       return;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+      StopRepeat();
+      break;
     case CM_ENABLEDCHANGED:
       if (!Enabled()) StopRepeat();
       break;

@@ -71,6 +71,9 @@ class TRichEdit : public TCustomRichEdit {
 // stops at the end. A press on an arrow steps at once and then repeats while it is held; with
 // ArrowKeys the up and down keys step too while the associate has the focus. Before a step
 // changes the position OnChanging may refuse it; after it OnClick tells which arrow it was.
+// A step that cannot move the position (at an end, without Wrap) raises neither.
+//
+// A new up-down is 15 x 22 pixels and no tab stop; associated, it takes the associate's height.
 
 enum TUDAlignButton { udLeft, udRight };
 enum TUDOrientation { udHorizontal, udVertical };
@@ -191,6 +194,7 @@ class TUpDown : public TCustomUpDown {
 // TProgressBar: a bar that fills from Min to Position out of Min to Max, in blocks (or smooth).
 // Position is kept between Min and Max. StepIt moves it by Step and, past Max, starts again at
 // Min, as a task that goes round does; StepBy moves it by any amount and stops at the ends.
+// A new bar is 150 x 16 pixels.
 
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
 
@@ -257,6 +261,9 @@ class TProgressBar : public TWinControl {
 // puts the others up, and a click on the down one puts it up only when it has AllowAllUp.
 // Down has followed the click by the time OnClick runs. The bar does not own Images; it lets
 // go of an image list that is destroyed.
+//
+// A new bar is aligned to the top of its parent (Align, default alTop), 29 pixels high, with
+// an edge along its top; a new button is 23 x 22 pixels.
 
 enum TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
 using TEdgeBorders = TSet<TEdgeBorder>;
@@ -434,6 +441,9 @@ class TToolBar : public TToolWindow {
 // OnChange follows the change. SelectNextPage changes it as the user does; setting ActivePage
 // raises neither event. With MultiLine the tabs that do not fit go to more rows, the row of
 // the active tab next to the page; without it the tabs scroll with the arrows at their end.
+//
+// A new page control is 289 x 193 pixels and a tab stop (TabStop, default true); a sheet fills
+// its display area and is shown only while it is the active page.
 
 using TTabChangingEvent = TEvent<TObject*, bool&>;
 

@@ -496,11 +496,7 @@ void TCustomCheckBox::SetAlignment(TAlignment Value) {
     W->setLayoutDirection(Value == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-void TCustomCheckBox::SetAllowGrayed(bool Value) {
-  if (Value == FAllowGrayed) return;
-  FAllowGrayed = Value;
-  if (!Value && FState == cbGrayed) SetState(cbUnchecked);
-}
+void TCustomCheckBox::SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
 
 void TCustomCheckBox::SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
 

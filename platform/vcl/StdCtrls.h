@@ -130,7 +130,9 @@ class TButton : public TButtonControl {
 // unchecked, grayed when allowed, checked, unchecked again), the caption's access key, and a
 // change made by the program through Checked or State. Setting the state it already has raises
 // nothing, and nothing is raised while a stored layout is being read. State already holds the
-// new value when OnClick runs.
+// new value when OnClick runs. The focused box marks its caption.
+//
+// A new box is 97 x 17 pixels, a tab stop, and shows its parent's colour (ParentColor).
 //
 //   auto* Box = new TCheckBox(Form);
 //   Box->SetParent(Form);
@@ -155,7 +157,8 @@ class TCustomCheckBox : public TButtonControl {
   // the caption to its right, taLeftJustify the other way round. Default: taRightJustify.
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
-  // Whether a click can make the box grayed. Default: false.
+  // Whether a click can make the box grayed (the program may set cbGrayed either way).
+  // Default: false.
   bool AllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool Value);
   // Whether State is cbChecked; setting it gives cbChecked or cbUnchecked. Default: false.
@@ -213,6 +216,9 @@ class TCheckBox : public TCustomCheckBox {
 // The owner-drawn styles call OnDrawItem for every item that is shown, and for the selected
 // item in the closed box (with odComboBoxEdit); csOwnerDrawVariable asks OnMeasureItem for the
 // height of each item.
+//
+// A new combo box is a csDropDown of 145 pixels, a tab stop, and as high as its font makes it
+// (21 pixels with the layouts' usual font); only a csSimple one takes the height it is given.
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 

@@ -163,6 +163,18 @@ TEST_F(UpDownTest, HoldingAnArrowRepeatsUntilItIsReleased) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_EQ(Arrows->Position(), Held);
+
+  // A press that loses the pointer (to a window that took it) stops too.
+  SendMouse(Arrows, TMouseAction::Press, X, Arrows->Height() - 3);
+  Arrows->SetMouseCapture(false);
+  const int Lost = Arrows->Position();
+  for (int I = 0; I < 80; ++I) {
+    ProcessEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Arrows->Position(), Lost);
+  EXPECT_FALSE(Arrows->ArrowPressed(btPrev));
+  SendMouse(Arrows, TMouseAction::Release, X, Arrows->Height() - 3);
 }
 
 class AssociateTest : public UpDownTest {
