@@ -1,5 +1,6 @@
 #include "gallery/HyperLabelPage.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,7 +91,8 @@ void AddHyperLabelPage(TWinControl* Sheet) {
     const TCursor Cursors[] = {crHandPoint, crDefault, crCross};
     Link->SetCursor(Cursors[Index]);
   });
-  Page.AddBounds(Link);
+  const std::function<void()> ShowBounds = Page.AddBounds(Link);
+  Link->OnResize = [ShowBounds](TObject*) { ShowBounds(); };
   const std::vector<TCheckBox*> Boxes =
       Page.AddFlags({{"Transparent", true, [Link](bool On) { Link->SetTransparent(On); }},
                      {"AutoSize", true, [Link](bool On) { Link->SetAutoSize(On); }},

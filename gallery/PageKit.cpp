@@ -198,7 +198,7 @@ TUpDown* TGalleryPage::AddNumber(const AnsiString& Caption, int Min, int Max, in
   return AddNumberAt(FieldLeft, NextRow(21), 64, Min, Max, Value, std::move(Changed));
 }
 
-void TGalleryPage::AddBounds(TControl* Control) {
+std::function<void()> TGalleryPage::AddBounds(TControl* Control) {
   TLabel* Caption = AddLabel(FColumn, LabelLeft, FRowTop, "Left, Top, Width, Height");
   Caption->SetAutoSize(false);
   Caption->SetWordWrap(true);
@@ -206,14 +206,20 @@ void TGalleryPage::AddBounds(TControl* Control) {
   const int Top = NextRow(28) + 3;
   constexpr int Field = 36;
   constexpr int Step = Field + 15 + 1;
-  AddNumberAt(FieldLeft, Top, Field, -2000, 2000, Control->Left(),
-              [Control](int V) { Control->SetLeft(V); });
-  AddNumberAt(FieldLeft + Step, Top, Field, -2000, 2000, Control->Top(),
-              [Control](int V) { Control->SetTop(V); });
-  AddNumberAt(FieldLeft + 2 * Step, Top, Field, 0, 2000, Control->Width(),
-              [Control](int V) { Control->SetWidth(V); });
-  AddNumberAt(FieldLeft + 3 * Step, Top, Field, 0, 2000, Control->Height(),
-              [Control](int V) { Control->SetHeight(V); });
+  TUpDown* Left = AddNumberAt(FieldLeft, Top, Field, -2000, 2000, Control->Left(),
+                              [Control](int V) { Control->SetLeft(V); });
+  TUpDown* Upper = AddNumberAt(FieldLeft + Step, Top, Field, -2000, 2000, Control->Top(),
+                               [Control](int V) { Control->SetTop(V); });
+  TUpDown* Width = AddNumberAt(FieldLeft + 2 * Step, Top, Field, 0, 2000, Control->Width(),
+                               [Control](int V) { Control->SetWidth(V); });
+  TUpDown* Height = AddNumberAt(FieldLeft + 3 * Step, Top, Field, 0, 2000, Control->Height(),
+                                [Control](int V) { Control->SetHeight(V); });
+  return [Control, Left, Upper, Width, Height] {
+    Left->SetPosition(Control->Left());
+    Upper->SetPosition(Control->Top());
+    Width->SetPosition(Control->Width());
+    Height->SetPosition(Control->Height());
+  };
 }
 
 TButton* TGalleryPage::AddButton(const AnsiString& Caption, std::function<void()> Clicked) {

@@ -65,8 +65,9 @@ class TGalleryPage {
   // An edit for a whole number with arrows beside it; Changed gets every valid number.
   TUpDown* AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
                      std::function<void(int)> Changed);
-  // Left, Top, Width and Height of Control in one row of four numbers.
-  void AddBounds(TControl* Control);
+  // Left, Top, Width and Height of Control in one row of four numbers. Gives the function that
+  // shows the control's bounds again once they changed otherwise (from its OnResize, say).
+  std::function<void()> AddBounds(TControl* Control);
   // Check boxes, three to a row; gives them in the order of Flags.
   struct TFlag {
     AnsiString Caption;

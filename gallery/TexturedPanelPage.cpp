@@ -1,5 +1,7 @@
 #include "gallery/TexturedPanelPage.h"
 
+#include <functional>
+
 #include "controls/TexturedPanel.h"
 #include "gallery/PageKit.h"
 #include "gallery/Pictures.h"
@@ -42,9 +44,6 @@ void AddTexturedPanelPage(TWinControl* Sheet) {
   Panel->OnMouseWheel = [Log](TObject*, TShiftState, int Delta, TPoint, bool&) {
     Log->Add(Format("OnMouseWheel %d", Delta));
   };
-  Panel->OnResize = [Log, Panel](TObject*) {
-    Log->Add(Format("OnResize to %d x %d", Panel->Width(), Panel->Height()));
-  };
 
   auto Tile = [Panel](void (*Draw)(TBitmap&)) {
     TBitmap Picture;
@@ -67,7 +66,11 @@ void AddTexturedPanelPage(TWinControl* Sheet) {
     const TAlign Aligns[] = {alNone, alClient, alTop, alLeft};
     Panel->SetAlign(Aligns[Index]);
   });
-  Page.AddBounds(Panel);
+  const std::function<void()> ShowBounds = Page.AddBounds(Panel);
+  Panel->OnResize = [Log, Panel, ShowBounds](TObject*) {
+    Log->Add(Format("OnResize to %d x %d", Panel->Width(), Panel->Height()));
+    ShowBounds();
+  };
   Page.AddChoice("Cursor", {"crDefault", "crHandPoint", "crCross", "crIBeam"}, [Panel](int Index) {
     const TCursor Cursors[] = {crDefault, crHandPoint, crCross, crIBeam};
     Panel->SetCursor(Cursors[Index]);
