@@ -16,6 +16,7 @@
 #include <climits>
 
 #include "platform/classes/Streaming.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/GraphicsQt.h"

@@ -23,13 +23,10 @@ void RegisterPlatformClasses() {
   RegisterImagesClasses();
   RegisterMenusClasses();
   RegisterFileDialogsClasses();
+  RegisterStdCtrlsClasses();
+  RegisterComCtrlsClasses();
   RegisterGridsClasses();
 
-  // The labels, buttons and rich edit of StdCtrls and ComCtrls, until those units have their
-  // own registration functions.
-  RegisterClasses({&TLabel::StaticClass(), &TButton::StaticClass(), &TRichEdit::StaticClass()});
-
   // Every further unit with streamable classes adds the call of its Register<Unit>Classes()
-  // here: RegisterStdCtrlsClasses(), RegisterComCtrlsClasses(),
-  // RegisterTreeViewClasses(), ...
+  // here: RegisterTreeViewClasses(), ...
 }
