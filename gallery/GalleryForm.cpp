@@ -37,18 +37,6 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     Sheet->SetCaption(Entry.Caption);
     Entry.Fill(Sheet);
   }
-
-  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is.
-  SetKeyPreview(true);
-  OnKeyDown = [this](TObject* Sender, unsigned short& Key, TShiftState Shift) {
-    FormKeyDown(Sender, Key, Shift);
-  };
-}
-
-void TGalleryForm::FormKeyDown(TObject*, unsigned short& Key, TShiftState Shift) {
-  if (Key != VK_TAB || !Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
-  Pages->SelectNextPage(!Shift.Contains(ssShift));
-  Key = 0;
 }
 
 }  // namespace gallery

@@ -13,9 +13,6 @@ class TGalleryForm : public TForm {
   explicit TGalleryForm(TComponent* AOwner);
 
   TPageControl* Pages = nullptr;
-
- private:
-  void FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
 };
 
 extern TGalleryForm* GalleryForm;

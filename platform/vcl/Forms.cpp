@@ -563,7 +563,9 @@ bool TCustomForm::Active() const {
 bool TCustomForm::DialogKey(unsigned short Key, TShiftState Shift) {
   switch (Key) {
     case VK_TAB:
-      if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return false;
+      if (Shift.Contains(ssAlt)) return false;
+      // Ctrl+Tab is offered to the controls (a page control turns its pages with it).
+      if (Shift.Contains(ssCtrl)) break;
       SelectNext(FActiveControl, !Shift.Contains(ssShift), true);
       return true;
     case VK_LEFT:
@@ -575,12 +577,12 @@ bool TCustomForm::DialogKey(unsigned short Key, TShiftState Shift) {
               FindNextControl(FActiveControl, Key == VK_RIGHT || Key == VK_DOWN, true, false))
         Next->SetFocus();
       return true;
-    default: {
-      TMessage Message{CM_DIALOGKEY, Key, ShiftStateToKeyData(Shift), 0};
-      Dispatch(Message);
-      return Message.Result != 0;
-    }
+    default:
+      break;
   }
+  TMessage Message{CM_DIALOGKEY, Key, ShiftStateToKeyData(Shift), 0};
+  Dispatch(Message);
+  return Message.Result != 0;
 }
 
 bool TCustomForm::DialogChar(char Key, bool AltDown) {

@@ -15,6 +15,8 @@
 
 void RegisterPlatformClasses() {
   RegisterGraphicsNames();
+  // The image list is the one streamable component among the graphics.
+  if (!FindClass("TImageList")) RegisterClass(TImageList::StaticClass());
   RegisterControlsClasses();
   RegisterFormsClasses();
   RegisterButtonsClasses();

@@ -582,14 +582,15 @@ const TClassInfo& TCheckBox::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TCheckBox>("TCheckBox", &TCustomCheckBox::StaticClass())
           .Creatable()
-          .Publish({"Left",        "Top",         "Width",      "Height",         "Alignment",
-                    "AllowGrayed", "Anchors",     "Caption",    "Checked",        "Color",
-                    "Cursor",      "DragKind",    "DragMode",   "Enabled",        "Font",
-                    "Hint",        "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
-                    "ShowHint",    "State",       "TabOrder",   "TabStop",        "Visible",
-                    "OnClick",     "OnDragDrop",  "OnDragOver", "OnEndDock",      "OnEndDrag",
-                    "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp",
-                    "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnStartDock",    "OnStartDrag"})
+          .Publish({"Left",        "Top",         "Width",       "Height",         "Alignment",
+                    "AllowGrayed", "Anchors",     "Caption",     "Checked",        "Color",
+                    "Cursor",      "DragKind",    "DragMode",    "Enabled",        "Font",
+                    "Hint",        "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
+                    "ShowHint",    "State",       "TabOrder",    "TabStop",        "Visible",
+                    "Ctl3D",       "ParentCtl3D", "DragCursor",  "HelpContext",    "OnClick",
+                    "OnDragDrop",  "OnDragOver",  "OnEndDock",   "OnEndDrag",      "OnEnter",
+                    "OnExit",      "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown",
+                    "OnMouseMove", "OnMouseUp",   "OnStartDock", "OnStartDrag"})
           .Publish("ParentColor", ::Default(true))
           .Publish("TabStop", ::Default(true))
           .Build();
@@ -1385,16 +1386,18 @@ const TClassInfo& TComboBox::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TComboBox>("TComboBox", &TCustomComboBox::StaticClass())
           .Creatable()
-          .Publish({"Left",          "Top",        "Width",         "Height",     "Style",
-                    "Anchors",       "Color",      "Cursor",        "DragKind",   "DragMode",
-                    "DropDownCount", "Enabled",    "Font",          "Hint",       "ItemHeight",
-                    "ItemIndex",     "MaxLength",  "ParentColor",   "ParentFont", "ParentShowHint",
-                    "PopupMenu",     "ShowHint",   "Sorted",        "TabOrder",   "TabStop",
-                    "Text",          "Visible",    "OnChange",      "OnClick",    "OnCloseUp",
-                    "OnDblClick",    "OnDragDrop", "OnDragOver",    "OnDrawItem", "OnDropDown",
-                    "OnEndDock",     "OnEndDrag",  "OnEnter",       "OnExit",     "OnKeyDown",
-                    "OnKeyPress",    "OnKeyUp",    "OnMeasureItem", "OnSelect",   "OnStartDock",
-                    "OnStartDrag",   "Items"})
+          .Publish(
+              {"Left",          "Top",         "Width",       "Height",        "Style",
+               "Anchors",       "Color",       "Cursor",      "DragKind",      "DragMode",
+               "DropDownCount", "Enabled",     "Font",        "Hint",          "ItemHeight",
+               "ItemIndex",     "MaxLength",   "ParentColor", "ParentFont",    "ParentShowHint",
+               "PopupMenu",     "ShowHint",    "Sorted",      "TabOrder",      "TabStop",
+               "Text",          "Visible",     "Ctl3D",       "ParentCtl3D",   "DragCursor",
+               "HelpContext",   "ImeMode",     "ImeName",     "OnChange",      "OnClick",
+               "OnCloseUp",     "OnDblClick",  "OnDragDrop",  "OnDragOver",    "OnDrawItem",
+               "OnDropDown",    "OnEndDock",   "OnEndDrag",   "OnEnter",       "OnExit",
+               "OnKeyDown",     "OnKeyPress",  "OnKeyUp",     "OnMeasureItem", "OnSelect",
+               "OnStartDock",   "OnStartDrag", "Items"})
           .Build();
   return Info;
 }

@@ -51,6 +51,20 @@ TEST(StaticRegistration, NothingIsRegisteredUntilTheProgramAsks) {
   EXPECT_EQ(Background->Controls(1)->ClassName(), "TPanel");
 }
 
+// Every class that a layout may name is found once the program has asked, in a program that
+// names none of them itself.
+TEST(StaticRegistration, EveryStreamableClassIsFoundAfterTheRegistration) {
+  RegisterControlLibrary();
+  for (const char* Name :
+       {"TForm",        "TPanel",       "TLabel",       "TButton",     "TCheckBox",
+        "TComboBox",    "TEdit",        "TMemo",        "TRichEdit",   "TSpeedButton",
+        "TImage",       "TImageList",   "TTimer",       "TPopupMenu",  "TOpenDialog",
+        "TSaveDialog",  "TUpDown",      "TProgressBar", "TToolBar",    "TToolButton",
+        "TPageControl", "TTabSheet",    "TDrawGrid",    "TStringGrid", "TTexturedPanel",
+        "THyperLabel",  "TNewScrollBar"})
+    EXPECT_NE(FindClass(Name), nullptr) << Name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
