@@ -13,6 +13,8 @@
 #include "platform/vcl/TreeView.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -20,7 +22,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
@@ -63,6 +68,9 @@ class TTreeAccess {
 };
 
 namespace {
+
+// Whether the node is the drop target, which is drawn as a selected one.
+constexpr int DropTargetRole = Qt::UserRole + 1;
 
 // The picture at Index of Images, or a null one.
 QPixmap PictureOf(TImageList* Images, int Index) {
@@ -134,12 +142,8 @@ class TTreeModel final : public QAbstractItemModel {
         Icon.addPixmap(Picture, QIcon::Selected);
         return Icon;
       }
-      case Qt::BackgroundRole:
-        if (Node == FTree->DropTarget()) return ToQColor(clHighlight);
-        return {};
-      case Qt::ForegroundRole:
-        if (Node == FTree->DropTarget()) return ToQColor(clHighlightText);
-        return {};
+      case DropTargetRole:
+        return Node == FTree->DropTarget();
       default:
         return {};
     }
@@ -200,11 +204,72 @@ class TCounting {
   int& FCount;
 };
 
+// Items in the classic manner: the highlight and the focus frame go around the label alone,
+// and the selection shows in the inactive colours while the tree has no focus.
+class TTreeItemDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* P, const QStyleOptionViewItem& Option,
+             const QModelIndex& Index) const override {
+    QStyleOptionViewItem O = Option;
+    initStyleOption(&O, Index);
+    const QWidget* View = O.widget;
+    QStyle* Style = View ? View->style() : QApplication::style();
+    const bool Marked = (O.state & QStyle::State_Selected) || Index.data(DropTargetRole).toBool();
+    const bool Focused = View && View->hasFocus();
+    const QString Text = O.text;
+    O.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    O.text.clear();
+    Style->drawControl(QStyle::CE_ItemViewItem, &O, P, View);
+
+    O.text = Text;
+    QRect Label = Style->subElementRect(QStyle::SE_ItemViewItemText, &O, View);
+    Label.setWidth(std::min(Label.width(), O.fontMetrics.horizontalAdvance(Text) + 6));
+    const QPalette::ColorGroup Group = Focused ? QPalette::Active : QPalette::Inactive;
+    P->save();
+    if (Marked) P->fillRect(Label, O.palette.brush(Group, QPalette::Highlight));
+    P->setFont(O.font);
+    P->setPen(O.palette.color(Group, Marked ? QPalette::HighlightedText : QPalette::Text));
+    P->drawText(Label.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                Text);
+    P->restore();
+    if ((Option.state & QStyle::State_HasFocus) && Focused) {
+      QStyleOptionFocusRect Frame;
+      Frame.QStyleOption::operator=(O);
+      Frame.rect = Label;
+      Frame.backgroundColor = O.palette.color(Group, Marked ? QPalette::Highlight : QPalette::Base);
+      Style->drawPrimitive(QStyle::PE_FrameFocusRect, &Frame, P, View);
+    }
+  }
+};
+
+// The application's style, except that a selected row is not highlighted across its width.
+class TTreeStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == SH_ItemView_ShowDecorationSelected) return 0;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+};
+
+QStyle* TreeStyle() {
+  static QPointer<TTreeStyle> Style;
+  if (!Style) {
+    Style = new TTreeStyle;
+    Style->setParent(QCoreApplication::instance());
+  }
+  return Style;
+}
+
 class TTreeWidget final : public TControlWidgetT<QTreeView> {
  public:
   TTreeWidget(TCustomTreeView* Tree, QWidget* Parent)
       : TControlWidgetT(Tree, Parent), FModel(new TTreeModel(Tree, this)) {
     setModel(FModel);
+    setItemDelegate(new TTreeItemDelegate(this));
+    setStyle(TreeStyle());
     header()->hide();
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

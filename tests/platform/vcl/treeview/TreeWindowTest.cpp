@@ -343,7 +343,7 @@ TEST_F(TreeWindow, LinesAndButtonsAreDrawnOnlyWhenAsked) {
     GrabControl(Tree, &Shot, clBlack);
     int Count = 0;
     for (int Y = 0; Y < 60; ++Y)
-      for (int X = 0; X < 2 * Tree->Indent() + 4; ++X)
+      for (int X = 0; X < Tree->Indent(); ++X)  // the top level's lines and buttons
         if (Shot.Canvas()->Pixels(X, Y) == ColorToRGB(Colour)) ++Count;
     return Count;
   };
@@ -356,6 +356,31 @@ TEST_F(TreeWindow, LinesAndButtonsAreDrawnOnlyWhenAsked) {
   EXPECT_GT(Pixels(clBtnShadow), 0);
   Tree->SetShowButtons(false);
   EXPECT_EQ(Pixels(clBtnShadow), 0);
+}
+
+TEST_F(TreeWindow, WithoutTheFocusTheSelectionShowsOnlyWhenItIsNotHidden) {
+  TTreeNode* A = Add(nullptr, "a selected node");
+  auto* Other = new TTreeView(&Form);
+  Other->SetParent(&Form);
+  Other->SetBounds(0, 300, 50, 20);
+  Tree->SetBounds(0, 0, 240, 280);
+  Show();
+  Tree->SetSelected(A);
+  Other->SetFocus();
+  ProcessEvents();
+  auto Shaded = [this, A] {
+    TBitmap Shot;
+    GrabControl(Tree, &Shot, clBlack);
+    const int Y = RowPoint(A, 0).y;
+    int Count = 0;
+    for (int X = Tree->Indent(); X < Tree->Width() / 2; ++X)
+      if (Shot.Canvas()->Pixels(X, Y) == ColorToRGB(clBtnFace)) ++Count;
+    return Count;
+  };
+  EXPECT_EQ(Shaded(), 0);
+  Tree->SetHideSelection(false);
+  ProcessEvents();
+  EXPECT_GT(Shaded(), 10);
 }
 
 }  // namespace
