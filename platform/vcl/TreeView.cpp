@@ -374,6 +374,8 @@ class TTreeWidget final : public TControlWidgetT<QTreeView> {
     TTreeNode* Node = FModel->NodeOf(Index);
     if (!T || !Node) return false;
     const bool Starts = Trigger == AllEditTriggers || (editTriggers() & Trigger);
+    // The user edits the selected node's label; the program may edit any.
+    if (Starts && Trigger != AllEditTriggers && Node != T->Selected()) return false;
     if (Starts && state() != EditingState) {
       bool Allow = false;
       Guarded(T, [&] { Allow = TTreeAccess::CanEdit(T, Node); });

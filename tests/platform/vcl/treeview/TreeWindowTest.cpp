@@ -234,6 +234,8 @@ TEST_F(TreeWindow, LabelsAreEditedWithF2AndEnterAndAbandonedWithEscape) {
   TTreeNode* A = Add(nullptr, "a");
   TTreeNode* Locked = Add(nullptr, "-");
   Show();
+  SendKey(VK_F1 + 1);
+  EXPECT_FALSE(Tree->IsEditing()) << "nothing is selected";
   Tree->SetSelected(A);
   Log.clear();
   SendKey(VK_F1 + 1);
