@@ -108,7 +108,6 @@ class TTreeNode {
 
   bool Selected() const;
   void SetSelected(bool Value);
-  bool Focused() const { return Selected(); }
   // Whether every node above it is expanded.
   bool IsVisible() const;
   // Expands the nodes above it and scrolls the window to it.
