@@ -12,6 +12,7 @@
 #include "platform/vcl/Images.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TreeView.h"
 
 void RegisterPlatformClasses() {
   RegisterGraphicsNames();
@@ -28,7 +29,8 @@ void RegisterPlatformClasses() {
   RegisterStdCtrlsClasses();
   RegisterComCtrlsClasses();
   RegisterGridsClasses();
+  RegisterTreeViewClasses();
 
   // Every further unit with streamable classes adds the call of its Register<Unit>Classes()
-  // here: RegisterTreeViewClasses(), ...
+  // here.
 }

@@ -1,0 +1,216 @@
+// TDirectoryTreeView: a tree of the shell namespace. The desktop is the single root; under it
+// stand the objects the desktop holds, and under each object what it holds in turn, each node
+// labelled with the shell's name of the object and drawn with its shell icons. A node's
+// children are read from the shell when it is first expanded.
+//
+// An owner places it, chooses what it shows, and hears where the user goes:
+//
+//   auto* Tree = new TDirectoryTreeView(Form);
+//   Tree->SetParent(Form);
+//   Tree->SetAlign(alLeft);
+//   Tree->SetShowHidden(true);
+//   Tree->OnDirOpened = [](TObject*, AnsiString Path, const TTreeItemData*) { Open(Path); };
+//   Tree->SetDirectory(HomePath);
+//
+// ObjectTypes chooses which objects are shown (an object shows when it has one of the chosen
+// kinds), ShowHidden whether hidden objects are, EnableFloppyA and EnableFloppyB whether objects
+// whose label holds "A:" or "B:" are. A change of these rebuilds the tree and selects the folder
+// that was selected. OnDirOpening is asked before the selection moves (and may veto it), and
+// OnDirOpened is told when it has moved to an object of the file system; with NonFileSysEnabled
+// false, objects outside the file system cannot be selected at all. OnFilled is told whenever the
+// tree has been filled from the shell.
+//
+// GetDirectory and SetDirectory read and set the selection as a path (a text with '/' or ':' in
+// it; any other text selects the node with that label); GetFancyDriveName gives the shell's name
+// of a path, such as a volume's label. Every instance draws from one image list and one icon
+// cache, so each distinct icon is fetched from the shell once.
+//
+// The node data (TTreeItemData) belongs to the control; an owner adds nodes of its own with
+// AddSimpleNode. Node pointers are invalid after the tree is rebuilt.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/classes/Classes.h"
+#include "platform/rtl/Lists.h"
+#include "platform/rtl/System.h"
+#include "platform/shell/ShlObj.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/TreeView.h"
+
+enum TDirTreeObjectType : std::uint8_t {
+  otFolders,      // objects that are folders (SFGAO_FOLDER)
+  otFileObjects,  // objects of the file system (SFGAO_FILESYSTEM)
+  otAncestors,    // objects that hold objects of the file system (SFGAO_FILESYSANCESTOR)
+  otParents,      // objects that hold folders (SFGAO_HASSUBFOLDER)
+};
+using TDirTreeObjectTypes = TSet<TDirTreeObjectType>;
+
+// The shell object behind a node. A node without data, or with the empty data of a simple node,
+// stands for no shell object.
+class TTreeItemData {
+ public:
+  // The data of a simple node: every field none.
+  TTreeItemData();
+  // Takes IdList over and adds one reference to each of the others that is set.
+  TTreeItemData(LPITEMIDLIST AIdList, IShellFolder* AFolder, IShellFolder* AParentFolder,
+                IMalloc* AAllocator);
+  virtual ~TTreeItemData();
+  TTreeItemData(const TTreeItemData&) = delete;
+  TTreeItemData& operator=(const TTreeItemData&) = delete;
+
+  IMalloc* Allocator = nullptr;    // frees IdList
+  LPITEMIDLIST IdList = nullptr;   // relative to ParentFolder; the root's is the desktop's own
+  IShellFolder* Folder = nullptr;  // the object opened as a folder
+  IShellFolder* ParentFolder = nullptr;  // the folder that holds it (the root's is its Folder)
+  bool Enumerated = false;               // its children have been read into the tree
+};
+
+// An entry of the icon cache: where the image of one icon location stands in the image list.
+class TTreeIconInfo {
+ public:
+  TTreeIconInfo(const AnsiString& AIconFile, int AIconIndex, int AImageListIndex);
+  ~TTreeIconInfo();
+
+  int IconIndex;       // the icon's index within IconFile, as the shell gave it
+  int ImageListIndex;  // -1 when the image list refused the icon
+  AnsiString IconFile;
+};
+
+// The icon locations seen so far, in the order they were added (Add); owns its entries.
+class TTreeIconCache : public TList {
+ public:
+  TTreeIconCache();
+  ~TTreeIconCache() override;
+
+  // The image of the first entry of the location (the file name ignoring case) that has one;
+  // -1 when there is none.
+  int FindImage(const AnsiString& FileName, int IconIndex) const;
+  // Destroys every entry and empties the list.
+  void FreeAll();
+};
+
+using TDirOpenedEvent = TEvent<TObject*, AnsiString, const TTreeItemData*>;
+using TDirOpeningEvent = TEvent<TObject*, AnsiString, const TTreeItemData*, bool&>;
+
+class TDirectoryTreeView : public TCustomTreeView {
+ public:
+  static const TClassInfo& StaticClass();
+  const TClassInfo& ClassType() const override { return StaticClass(); }
+
+  ~TDirectoryTreeView() override;
+  explicit TDirectoryTreeView(TComponent* AOwner);
+
+  // Objects outside the file system may be selected; takes effect at the next change of the
+  // selection. Default: false.
+  bool NonFileSysEnabled() const { return FNonFileSysEnabled; }
+  void SetNonFileSysEnabled(bool Value) { FNonFileSysEnabled = Value; }
+  // Node labels may be edited (the shell is not told). Default: false.
+  bool AllowEdit() const { return FAllowEdit; }
+  void SetAllowEdit(bool Value) { FAllowEdit = Value; }
+  // Which kinds of objects are shown. Stored default: the empty set; a new control has
+  // {otFolders}, so that an empty set chosen in a designer is not stored.
+  TDirTreeObjectTypes ObjectTypes() const { return FObjectTypes; }
+  void SetObjectTypes(TDirTreeObjectTypes Value);
+  // Hidden objects are shown. Default: false.
+  bool ShowHidden() const { return FShowHidden; }
+  void SetShowHidden(bool Value);
+  // Objects whose label holds "A:" (or "B:") are shown. Default: false.
+  bool EnableFloppyA() const { return FEnableFloppyA; }
+  void SetEnableFloppyA(bool Value);
+  bool EnableFloppyB() const { return FEnableFloppyB; }
+  void SetEnableFloppyB(bool Value);
+
+  TDirOpenedEvent OnDirOpened;
+  TDirOpeningEvent OnDirOpening;
+  TNotifyEvent OnFilled;
+
+  // The path of the selected node (GetPathForNode with Flags, the shell's SHGDN_ values); the
+  // empty text when nothing is selected.
+  AnsiString GetSelectedPath(int Flags);
+  // The selected node's parsing name: a full path for an object of the file system.
+  AnsiString GetDirectory();
+  // Selects the node of Path, expanding the tree on the way (see the header comment).
+  void SetDirectory(const AnsiString& Path);
+  // Reads the tree anew from the shell and selects the folder that was selected.
+  void Rebuild();
+  // The path of the node under a drag, and whether it can take a drop (it is in the file system).
+  AnsiString GetDropTargetPath();
+  bool CanAcceptDrop();
+  // The shell's name of the object that Path names (a volume's label for its mount point); the
+  // empty text when it cannot be parsed or named.
+  AnsiString GetFancyDriveName(const AnsiString& Path);
+
+  // A node of the owner's own: a child of Parent (top-level for nullptr) with Label, standing
+  // for no shell object. Its path is its label.
+  TTreeNode* AddSimpleNode(TTreeNode* Parent, const AnsiString& Label);
+  // The path of Node: its label for a simple node, DesktopPath for the root, else the shell's
+  // display name of the kind that Flags (SHGDN_ values) choose.
+  AnsiString GetPathForNode(TTreeNode* Node, int Flags);
+
+  // Forgets the cached icon locations (of every instance); images already shown stay.
+  void ClearIconCache();
+  // Adds Bitmap's pictures (one for every 16 pixels of its width) to the shared image list,
+  // transparent where they have the colour of the pixel at (0, 0); gives the first position.
+  int AddSimpleBitmap(TBitmap* Bitmap);
+
+ protected:
+  void CreateWnd() override;
+  void DestroyWnd() override;
+
+  void FillTree();
+  TTreeNode* AddChildNode(TTreeNode* Parent, LPITEMIDLIST IdList, IShellFolder* Folder,
+                          IShellFolder* ParentFolder);
+  void SetAttrMask();
+  void RecreateWndSafe();
+  TTreeNode* FindChildNode(IShellFolder* Folder, TTreeNode* Node, LPCITEMIDLIST Id);
+  void AddIcon(TTreeNode* Node, IShellFolder* Folder);
+  int ExtractIconToImageList(IExtractIconA* Extractor, const AnsiString& FileName, int IconIndex);
+
+  // The handlers of the inherited tree events.
+  void Expanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+  void Deletion(TObject* Sender, TTreeNode* Node);
+  void Editing(TObject* Sender, TTreeNode* Node, bool& AllowEditing);
+  void Compare(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, int Data, int& Result);
+  void Changing(TObject* Sender, TTreeNode* Node, bool& AllowChange);
+  void Changed(TObject* Sender, TTreeNode* Node);
+
+  // The state that all instances share, set up by the first and torn down by the last.
+  static int UseCnt;
+  static IMalloc* Malloc;
+  static TImageList* ImageList;
+  static TTreeIconCache* IconCache;
+  // The desktop directory's path, in the file system's own case; empty when the shell does not
+  // give it.
+  static AnsiString DesktopPath;
+
+  std::uint32_t FAttrMask = SFGAO_FOLDER;
+  bool FLockDesignExpand = true;
+
+ private:
+  // Node 0, the root; making the window, and so filling the tree, first. ETreeViewError
+  // "Invalid index" when the tree stays empty.
+  TTreeNode* RootNode();
+  // Whether the shell gives the object of Data the attribute SFGAO_FILESYSTEM.
+  static bool InFileSystem(const TTreeItemData* Data);
+
+  TDirTreeObjectTypes FObjectTypes;
+  bool FShowHidden = false;
+  bool FEnableFloppyA = false;
+  bool FEnableFloppyB = false;
+  bool FNonFileSysEnabled = false;
+  bool FAllowEdit = false;
+};
+
+// Turns a display name into text (the whole name, whatever its length); a wide name is freed
+// with the shell allocator. A kind it does not know leaves Text as it was.
+void StrRetToText(LPCITEMIDLIST IdList, STRRET& Name, AnsiString& Text);
+// A one-level copy of IdList's first id, from Allocator, for the caller to free.
+LPITEMIDLIST CopyFirstItemId(LPCITEMIDLIST IdList, IMalloc* Allocator);
+// The id after the one at IdList; nullptr at the end of the list.
+LPCITEMIDLIST NextItemId(LPCITEMIDLIST IdList);
+
+namespace Directorytreeview {
+// Puts TDirectoryTreeView on the designer's palette page "Win32".
+void Register();
+}  // namespace Directorytreeview
