@@ -3,6 +3,11 @@
 
 #include "ProgramWindows.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using platform_detail::ProcessEvents;
@@ -176,22 +181,39 @@ TEST_F(MainWindow, TheInputButtonLoadsTheChosenFileOrChangesNothing) {
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(MainWindow, AnInputFileThatCannotBeOpenedShowsThePlatformsMessage) {
-  const std::string Missing = Path("gone.txt");
-  MainForm1->Memo1->SetText("before");
-  MainForm1->Memo2->SetText("result");
-  MainForm1->Edit2->SetFocus();
-  SetFileDialogHandler([&](TOpenDialog& Dialog) {
-    Dialog.SetFileName(Missing);
-    return true;
-  });
-  Click(MainForm1->BrowseButton1);
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].Text, "Cannot open file " + Missing);
-  EXPECT_EQ(MainForm1->Edit1->Text(), Missing);
-  EXPECT_EQ(MainForm1->Memo1->Text(), "");
-  EXPECT_EQ(MainForm1->Memo2->Text(), "result");
-  EXPECT_FALSE(MainForm1->Edit1->Focused());
+TEST_F(MainWindow, AnInputThatCannotBeLoadedShowsThePlatformsMessageWithTheReason) {
+  const std::string Pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string Name;
+    std::string Reason;
+  };
+  // A pipe would block the window until a writer came; /dev/zero would fill the memory.
+  const Case Cases[] = {
+      {Pipe, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {Path("gone.txt"), std::strerror(ENOENT)},
+  };
+  // As if the file went away between the dialog and the load, which the dialog itself refuses.
+  MainForm1->OpenDialog->SetOptions(MainForm1->OpenDialog->Options() >> ofFileMustExist);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Messages.clear();
+    MainForm1->Memo1->SetText("before");
+    MainForm1->Memo2->SetText("result");
+    MainForm1->Edit2->SetFocus();
+    SetFileDialogHandler([&](TOpenDialog& Dialog) {
+      Dialog.SetFileName(C.Name);
+      return true;
+    });
+    Click(MainForm1->BrowseButton1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Cannot open file " + C.Name + ": " + C.Reason);
+    EXPECT_EQ(MainForm1->Edit1->Text(), C.Name);
+    EXPECT_EQ(MainForm1->Memo1->Text(), "");
+    EXPECT_EQ(MainForm1->Memo2->Text(), "result");
+    EXPECT_FALSE(MainForm1->Edit1->Focused());
+  }
 }
 
 TEST_F(MainWindow, TheOutputButtonTakesTheChosenName) {
