@@ -216,6 +216,16 @@ TEST_F(MainWindow, AnInputThatCannotBeLoadedShowsThePlatformsMessageWithTheReaso
   }
 }
 
+TEST_F(MainWindow, AConversionThatFailsRestoresTheCursorAndShowsTheError) {
+  MainForm1->Memo1->SetText("some words");
+  MainForm1->Edit2->SetText(Path("words.txt"));
+  MainForm1->Memo2->OnChange = [](TObject*) { throw EOutOfResources("Out of system resources"); };
+  Click(MainForm1->ConvertButton);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].Text, "Out of system resources");
+}
+
 TEST_F(MainWindow, TheOutputButtonTakesTheChosenName) {
   const AnsiString Before = MainForm1->Edit2->Text();
   bool Save = false;
