@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
+#include <stdexcept>
 
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ControlsQt.h"
@@ -791,6 +793,7 @@ void TApplication::Terminate() {
   FTerminated = true;
   for (TCustomForm* Form : std::vector<TCustomForm*>(GModalForms))
     if (Form->ModalResult() == mrNone) Form->SetModalResult(mrCancel);
+  platform_detail::EndMessageBoxes();
   if (FRunLoop) static_cast<QEventLoop*>(FRunLoop)->quit();
 }
 
@@ -820,13 +823,28 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-  ::MessageBox(nullptr, E.what(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBox(ErrorText(E).c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+AnsiString TApplication::ErrorText(const std::exception& E) {
+  if (const auto* Error = dynamic_cast<const Exception*>(&E)) return Error->Message();
+  if (dynamic_cast<const std::bad_alloc*>(&E) || dynamic_cast<const std::length_error*>(&E))
+    return "Out of memory";
+  // The standard library's own errors name a type or a function ("std::bad_cast",
+  // "vector::_M_range_check: ..."), which tells a user nothing.
+  const AnsiString What = E.what();
+  if (dynamic_cast<const std::logic_error*>(&E) || What.find("::") != AnsiString::npos ||
+      What.find(' ') == AnsiString::npos)
+    return "An internal error occurred";
+  return What;
 }
 
 int TApplication::MessageBox(const char* Text, const char* Caption, unsigned Flags) {
-  HWND Owner = nullptr;
-  if (FMainForm && FMainForm->HandleAllocated()) Owner = FMainForm->Handle();
-  return ::MessageBox(Owner, Text, Caption ? Caption : FTitle.c_str(), Flags);
+  // Centred over the window the user works in, and blocking all of the program's windows.
+  TCustomForm* Over = Screen ? Screen->ActiveForm() : nullptr;
+  if (!Over) Over = FMainForm;
+  HWND Owner = Over && Over->HandleAllocated() ? Over->Handle() : nullptr;
+  return ::MessageBox(Owner, Text, Caption ? Caption : FTitle.c_str(), Flags | MB_TASKMODAL);
 }
 
 AnsiString TApplication::ExeName() const {

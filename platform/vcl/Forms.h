@@ -232,7 +232,11 @@ class TApplication : public TComponent {
   // the current exception to OnException when assigned, else to ShowException.
   void HandleException(TObject* Sender);
   void ShowException(const std::exception& E);
+  // The text the error display shows for E: the message of the platform's errors; for the
+  // standard library's, a sentence in place of a type or function name.
+  static AnsiString ErrorText(const std::exception& E);
 
+  // A message box that blocks every window of the program until it is answered.
   int MessageBox(const char* Text, const char* Caption, unsigned Flags);
 
   const AnsiString& Title() const { return FTitle; }

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+
 namespace {
 
 using platform_detail::ProcessEvents;
@@ -214,6 +217,46 @@ TEST_F(MainWindow, AnInputThatCannotBeLoadedShowsThePlatformsMessageWithTheReaso
     EXPECT_EQ(MainForm1->Memo2->Text(), "result");
     EXPECT_FALSE(MainForm1->Edit1->Focused());
   }
+}
+
+TEST_F(MainWindow, WhileTheFailureMessageIsUpTheMainWindowTakesInputAndItsTimerTicks) {
+  SetMessageBoxHandler({});  // the real box, owned by no window
+  MainForm1->Memo1->SetText("Apple pear");
+  MainForm1->Edit2->SetText(Path("missing/words.txt"));
+  MainTick();
+  ASSERT_TRUE(MainForm1->ConvertButton->Enabled());
+
+  std::vector<AnsiString> Shown;
+  AnsiString Typed;
+  bool TimerTicked = false;
+  int Ticks = 0;
+  TTimer User(nullptr);
+  User.SetInterval(20);
+  User.OnTimer = [&](TObject*) {
+    if (++Ticks == 1) {
+      Shown = platform_detail::ShownMessageBoxes();
+      // The user goes back to the main window, types a minimum and empties the input pane.
+      MainForm1->Edit3->SetFocus();
+      MainForm1->Edit3->SetText("");
+      platform_detail::TypeIntoForm(MainForm1, '5');
+      Typed = MainForm1->Edit3->Text();
+      MainForm1->Memo1->Clear();
+      return;
+    }
+    // The main window's own timer disables Convert for the empty pane.
+    TimerTicked = !MainForm1->ConvertButton->Enabled();
+    if (TimerTicked || Ticks > 150) {
+      User.SetEnabled(false);
+      platform_detail::AnswerMessageBox(IDOK);
+    }
+  };
+  Click(MainForm1->ConvertButton);
+  EXPECT_EQ(Shown, std::vector<AnsiString>{"Unable to create the output file"});
+  EXPECT_EQ(Typed, "5");
+  EXPECT_TRUE(TimerTicked);
+  EXPECT_TRUE(platform_detail::ShownMessageBoxes().empty());
+  EXPECT_TRUE(MainForm1->CloseButton->Focused());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 TEST_F(MainWindow, AConversionThatFailsRestoresTheCursorAndShowsTheError) {
