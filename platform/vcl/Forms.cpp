@@ -177,6 +177,10 @@ void TCustomForm::FrameOffset(int& DX, int& DY) const {
   }
 }
 
+bool TCustomForm::FramePresent() const {
+  return FFrameKnown && (FFrameLeft | FFrameTop | FFrameRight | FFrameBottom) != 0;
+}
+
 void TCustomForm::FrameSize(int& DX, int& DY) const {
   if (FFrameKnown) {
     DX = FFrameLeft + FFrameRight;
@@ -340,7 +344,7 @@ void TCustomForm::SetVisible(bool Value) {
 
 void TCustomForm::VisibleChanged() {
   if (FVisible)
-    ShowWindow();
+    ShowWindow(true);
   else
     HideWindow();
 }
@@ -370,7 +374,7 @@ void TCustomForm::PlaceOnFirstShow() {
   FTop = Y;
 }
 
-void TCustomForm::ShowWindow() {
+void TCustomForm::ShowWindow(bool Activate) {
   HandleNeeded();
   QWidget* W = WindowWidget(this);
   const bool JustPlaced = !FPlaced && FPosition != poDesigned;
@@ -379,6 +383,7 @@ void TCustomForm::ShowWindow() {
   BoundsChanged();
   DoShow();
   if (!FVisible || !WindowWidget(this)) return;
+  W->setAttribute(Qt::WA_ShowWithoutActivating, !Activate);
   switch (FWindowState) {
     case wsMinimized:
       W->showMinimized();
@@ -390,15 +395,20 @@ void TCustomForm::ShowWindow() {
       W->show();
       break;
   }
-  RaiseWindow(W);
-  W->activateWindow();
+  W->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (Activate) {
+    RaiseWindow(W);
+    W->activateWindow();
+  }
   platform_detail::TControlWidgetAccess::FormFrameKnown(this);
   if (JustPlaced) {
-    // Centred again now that the window's real frame is known.
+    // Centred again now that the window's real frame is known; a window manager may report
+    // the frame only later, and then it is centred once more (FormFrameKnown).
     FPlaced = false;
     PlaceOnFirstShow();
     W->move(Left(), Top());
     platform_detail::TControlWidgetAccess::FormFrameKnown(this);
+    FCentreWhenFramed = !FramePresent();
   }
   TWinControl* Focus = FActiveControl;
   if (!Focus || !Focus->CanFocus()) Focus = FindNextControl(nullptr, true, true, false);
@@ -406,6 +416,7 @@ void TCustomForm::ShowWindow() {
 }
 
 void TCustomForm::HideWindow() {
+  FCentreWhenFramed = false;
   QWidget* W = WindowWidget(this);
   if (!W || !W->isVisible()) return;
   W->hide();
@@ -596,12 +607,17 @@ void TCustomForm::Loaded() {
   QWidget* W = WindowWidget(this);
   TCustomForm* Self = this;
   QTimer::singleShot(0, W, [Self, W] {
-    if (Self->FShowPending && WindowWidget(Self) == W) {
-      Self->FShowPending = false;
-      Self->FVisible = true;
-      Self->VisibleChanged();
-    }
+    if (WindowWidget(Self) == W) Self->ShowFromLayout();
   });
+}
+
+// A form that its layout shows does not take the activation from the window the user works in;
+// the main form alone does, when the application shows it.
+void TCustomForm::ShowFromLayout() {
+  if (!FShowPending) return;
+  FShowPending = false;
+  FVisible = true;
+  ShowWindow(Application && Application->MainForm() == this);
 }
 
 void TCustomForm::WindowMoved(int ALeft, int ATop) {
@@ -671,6 +687,15 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
     Form->FWidth = NewWidth;
     Form->FHeight = NewHeight;
     Form->Realign();
+  }
+  if (Form->FCentreWhenFramed && Form->FramePresent()) {
+    // The window manager has put its frame around the window, which the centring before did
+    // not know of: the outer frame is what stands in the middle of the screen.
+    Form->FCentreWhenFramed = false;
+    Form->FPlaced = false;
+    Form->PlaceOnFirstShow();
+    W->move(Form->Left(), Form->Top());
+    FormFrameKnown(Form);
   }
 }
 
@@ -783,6 +808,12 @@ void TApplication::Run() {
       App->FRunLoop = nullptr;
     }
   } End{this};
+  // Forms that their layouts make visible come up first, as they would have while being
+  // created, and leave the activation to the main form.
+  std::vector<TCustomForm*> Forms;
+  for (int I = 0; I < Screen->FormCount(); ++I) Forms.push_back(Screen->Forms(I));
+  for (TCustomForm* Form : Forms)
+    if (Form != FMainForm) Form->ShowFromLayout();
   if (FShowMainForm) FMainForm->Show();
   QEventLoop Loop;
   FRunLoop = &Loop;

@@ -153,11 +153,13 @@ class TCustomForm : public TWinControl {
   friend class platform_detail::TControlWidgetAccess;
   friend class TApplication;
 
-  void ShowWindow();
+  void ShowWindow(bool Activate);
+  void ShowFromLayout();
   void HideWindow();
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void FrameSize(int& DX, int& DY) const;
+  bool FramePresent() const;
   void FrameOffset(int& DX, int& DY) const;
   void WindowMoved(int ALeft, int ATop);
   void WindowResized(int AClientWidth, int AClientHeight);
@@ -180,6 +182,8 @@ class TCustomForm : public TWinControl {
   bool FShowPending = false;
   // The frame as the window system reported it once shown; an estimate before.
   bool FFrameKnown = false;
+  // Centred before the window manager framed the window: centred again once it has.
+  bool FCentreWhenFramed = false;
   int FFrameLeft = 0;
   int FFrameTop = 0;
   int FFrameRight = 0;
