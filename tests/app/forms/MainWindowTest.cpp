@@ -219,6 +219,49 @@ TEST_F(MainWindow, AnInputThatCannotBeLoadedShowsThePlatformsMessageWithTheReaso
   }
 }
 
+TEST_F(MainWindow, TheOpenDialogRefusesAMissingFileAndLetsTheUserChooseAgain) {
+  const std::string Real = WriteFile("real.txt", "real words");
+  std::vector<std::string> Answers = {Path("missing.txt"), Path("no/such/folder.txt"), Real};
+  std::size_t Asked = 0;
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Answers.at(Asked++));
+    return true;
+  });
+  Click(MainForm1->BrowseButton1);
+  EXPECT_EQ(Asked, 3u);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Text,
+            Path("missing.txt") + "\nThe file does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[1].Text, Path("no/such/folder.txt") +
+                                  "\nThe folder does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[1].Caption, "Open");
+  EXPECT_EQ(MainForm1->Edit1->Text(), Real);
+  EXPECT_EQ(MainForm1->Memo1->Text(), "real words");
+}
+
+TEST_F(MainWindow, TheSaveDialogRefusesAMissingFolderAndAsksBeforeReplacingAFile) {
+  const std::string Existing = WriteFile("existing.txt", "keep");
+  const std::string Fresh = Path("fresh.txt");
+  std::vector<std::string> Answers = {Path("no/such/list.txt"), Existing, Fresh};
+  std::size_t Asked = 0;
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Answers.at(Asked++));
+    return true;
+  });
+  // The fixture's box answers OK, which is no "Yes": the existing file is not taken.
+  Click(MainForm1->BrowseButton2);
+  EXPECT_EQ(Asked, 3u);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Text, Path("no/such/list.txt") +
+                                  "\nThe folder does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[0].Flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(Messages[1].Text, Existing + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Messages[1].Flags, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  EXPECT_EQ(Messages[1].Caption, "Save As");
+  EXPECT_EQ(MainForm1->Edit2->Text(), Fresh);
+  EXPECT_EQ(ReadFile(Existing), "keep");
+}
+
 TEST_F(MainWindow, WhileTheFailureMessageIsUpTheMainWindowTakesInputAndItsTimerTicks) {
   SetMessageBoxHandler({});  // the real box, owned by no window
   MainForm1->Memo1->SetText("Apple pear");
