@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <QStyle>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -332,6 +334,10 @@ platform_detail::TShownFileDialog platform_detail::ShownFileDialog() {
   Shown.Folder = PathFromQ(Dialog->directory().absolutePath());
   Shown.Resizable = Dialog->minimumSize() != Dialog->maximumSize();
   Shown.ReadOnlyBox = Dialog->ReadOnlyBox() != nullptr;
+  Shown.Style = FromQString(Dialog->style()->name());
+  const QFontInfo Face(Dialog->font());
+  const QFontInfo Layouts(ToQFont(TFont()));
+  Shown.LayoutsFont = Face.family() == Layouts.family() && Face.pixelSize() == Layouts.pixelSize();
   return Shown;
 }
 

@@ -147,6 +147,10 @@ struct TShownFileDialog {
   AnsiString Folder;
   bool Resizable = false;
   bool ReadOnlyBox = false;
+  // The name of the style it is drawn in ("windows" for the classic one), and whether its text
+  // is in the layouts' face and height.
+  AnsiString Style;
+  bool LayoutsFont = false;
 };
 TShownFileDialog ShownFileDialog();
 // Tests: types Name into the name field of the dialog being shown and presses Enter, as a user

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -761,7 +763,7 @@ void TApplication::Initialize() {
     new TPlatformApplication(Argc, Argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);
-  platform_detail::InitSystemTables();
+  ApplyClassicLook();
   platform_detail::SetWindowMessageSink([](HWND Wnd, TMessage& Message) {
     TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));
     if (!Control) return false;
@@ -772,6 +774,16 @@ void TApplication::Initialize() {
   ApplyProgramInfo();
   if (FTitle.empty()) FTitle = ProgramName();
   platform_detail::SetDefaultMessageCaption(FTitle);
+}
+
+// Every window, dialog and message box of the program in the classic look: the toolkit's
+// "Windows" style (built into it on every platform), its palette in the system colours, and the
+// layouts' face (substituted by the font system) as the font of everything that sets none.
+void TApplication::ApplyClassicLook() {
+  if (QStyle* Classic = QStyleFactory::create(QStringLiteral("Windows")))
+    QApplication::setStyle(Classic);
+  platform_detail::InitSystemTables();
+  QApplication::setFont(platform_detail::ToQFont(TFont()));
 }
 
 void TApplication::SetProgramInfo(const AnsiString& Name, const AnsiString& Version,

@@ -271,6 +271,7 @@ class TApplication : public TComponent {
   AnsiString FOrganization;
   AnsiString FDesktopFileName;
   void ApplyProgramInfo();
+  void ApplyClassicLook();
   friend void platform_detail::RestartApplication();
 };
 

@@ -236,6 +236,9 @@ TEST_F(FileDialogOptions, TheRealSaveDialogStaysOpenForAMissingFolderAndAsksBefo
   EXPECT_EQ(Shown.Folder, Folder.string());
   EXPECT_TRUE(Shown.Resizable);
   EXPECT_FALSE(Shown.ReadOnlyBox);
+  // The same classic look as the program's windows.
+  EXPECT_EQ(Shown.Style, "windows");
+  EXPECT_TRUE(Shown.LayoutsFont);
   ASSERT_EQ(Asked.size(), 3u);
   EXPECT_EQ(Asked[0].Text,
             In("no/such/list.txt") + "\nThe folder does not exist.\nCheck the name and try again.");
