@@ -777,8 +777,9 @@ void TApplication::Initialize() {
 }
 
 // Every window, dialog and message box of the program in the classic look: the toolkit's
-// "Windows" style (built into it on every platform), its palette in the system colours, and the
-// layouts' face (substituted by the font system) as the font of everything that sets none.
+// "Windows" style (built into it on every platform), which the system colours and metrics are
+// then taken from, and the layouts' face (as the font system substitutes it) as the font of
+// everything that sets none.
 void TApplication::ApplyClassicLook() {
   if (QStyle* Classic = QStyleFactory::create(QStringLiteral("Windows")))
     QApplication::setStyle(Classic);
