@@ -15,13 +15,19 @@ TEST(StartUp, TheMainWindowIsActiveWithTheFocusOnConvertAndTheHelpWindowBesideIt
   Application->CreateForm(HelpForm1);
   Application->CreateForm(AboutForm1);
 
+  // The main window's first tick would disable Convert for the empty pane and move the focus on;
+  // this test looks at the moment before it.
+  MainForm1->Timer1->SetEnabled(false);
+
   TCustomForm* ActiveForm = nullptr;
   TWinControl* ActiveControl = nullptr;
   bool HelpShown = false;
-  // Sooner than the main window's first tick, which disables Convert for the empty pane.
+  int Ticks = 0;
   TTimer Look(nullptr);
-  Look.SetInterval(1);
+  Look.SetInterval(10);
   Look.OnTimer = [&](TObject*) {
+    // The window system reports the activation through the event loop.
+    if (!Screen->ActiveForm() && ++Ticks < 200) return;
     Look.SetEnabled(false);
     ActiveForm = Screen->ActiveForm();
     ActiveControl = Screen->ActiveControl();
