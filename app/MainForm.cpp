@@ -32,6 +32,15 @@ class TPaneLines final : public gleaner::LineSource {
   TCustomMemo* FMemo;
 };
 
+// The hour-glass from its construction to the end of the scope, however the scope ends.
+class THourGlass final {
+ public:
+  THourGlass() { Screen->SetCursor(crHourGlass); }
+  THourGlass(const THourGlass&) = delete;
+  THourGlass& operator=(const THourGlass&) = delete;
+  ~THourGlass() { Screen->SetCursor(crDefault); }
+};
+
 }  // namespace
 
 const TClassInfo& TMainForm1::StaticClass() {
@@ -75,7 +84,7 @@ TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
 }
 
 void TMainForm1::ConvertButtonClick(TObject*) {
-  Screen->SetCursor(crHourGlass);
+  const THourGlass Busy;
   {
     const std::int32_t Minimum = gleaner::ParseMinimumLength(Edit3->Text());
     // The pane's lines end at its line breaks only, never where it wraps the text.
@@ -88,7 +97,6 @@ void TMainForm1::ConvertButtonClick(TObject*) {
     }
   }
   CloseButton->SetFocus();
-  Screen->SetCursor(crDefault);
 }
 
 void TMainForm1::CloseButtonClick(TObject*) { Close(); }

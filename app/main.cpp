@@ -22,8 +22,9 @@ int main() {
     Application->CreateForm(HelpForm1);
     Application->CreateForm(AboutForm1);
     Application->Run();
-  } catch (const Exception& E) {
-    Application->ShowException(E);
+  } catch (...) {
+    // Any error, the standard library's too, goes to the error display in words.
+    Application->HandleException(Application);
   }
   return 0;
 }

@@ -1,8 +1,18 @@
 #include "platform/rtl/Lists.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <numeric>
+#include <stdexcept>
 
 #include "platform/rtl/SysUtils.h"
 
@@ -226,17 +236,91 @@ void TStrings::SaveToFile(const AnsiString& FileName) const {
   if (Written != Content.size() || !Closed) throw EWriteError("Stream write error");
 }
 
-void TStrings::LoadFromFile(const AnsiString& FileName) {
-  std::FILE* File = std::fopen(FileName.c_str(), "rb");
-  if (!File) throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
+namespace {
+
+[[noreturn]] void CannotOpen(const AnsiString& FileName, const char* Reason) {
+  throw EFOpenError(Format("Cannot open file %s: %s", FileName.c_str(), Reason));
+}
+
+[[noreturn]] void TooLargeToLoad(const AnsiString& FileName) {
+  CannotOpen(FileName, "the file is too large to load into memory");
+}
+
+// A file larger than the machine's memory is refused before any of it is read.
+std::uint64_t LoadLimit() {
+  const long Pages = ::sysconf(_SC_PHYS_PAGES);
+  const long PageSize = ::sysconf(_SC_PAGESIZE);
+  if (Pages <= 0 || PageSize <= 0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(Pages) * static_cast<std::uint64_t>(PageSize);
+}
+
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  ~TFileDescriptor() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+// Only a regular file is read: a pipe or a terminal would wait for a writer, and a device such
+// as /dev/zero never ends. Files whose size the system does not know (those of /proc report 0)
+// are read to their end all the same.
+AnsiString ReadRegularFile(const AnsiString& FileName) {
+  struct stat Info {};
+  if (::stat(FileName.c_str(), &Info) != 0) CannotOpen(FileName, std::strerror(errno));
+  if (!S_ISREG(Info.st_mode)) CannotOpen(FileName, "not a regular file");
+  // Non-blocking, so that a name replaced by a pipe since the look above cannot block the open.
+  const TFileDescriptor File(
+      ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (File.Get() < 0) CannotOpen(FileName, std::strerror(errno));
+  if (::fstat(File.Get(), &Info) != 0) CannotOpen(FileName, std::strerror(errno));
+  if (!S_ISREG(Info.st_mode)) CannotOpen(FileName, "not a regular file");
+
+  const std::uint64_t Limit = LoadLimit();
+  const auto Size = static_cast<std::uint64_t>(Info.st_size);
   AnsiString Content;
-  char Buffer[65536];
-  size_t Got;
-  while ((Got = std::fread(Buffer, 1, sizeof Buffer, File)) > 0) Content.append(Buffer, Got);
-  const bool Failed = std::ferror(File) != 0;
-  std::fclose(File);
-  if (Failed) throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
-  SetTextStr(Content);
+  if (Size > Limit || Size >= Content.max_size()) TooLargeToLoad(FileName);
+  try {
+    // One byte more than the size, so that the end is seen without growing the buffer.
+    Content.resize(static_cast<std::size_t>(Size) + 1);
+    std::size_t Got = 0;
+    for (;;) {
+      if (Got == Content.size()) {
+        if (Content.size() > Limit / 2) TooLargeToLoad(FileName);
+        Content.resize(Content.size() * 2);
+      }
+      const ssize_t N = ::read(File.Get(), Content.data() + Got, Content.size() - Got);
+      if (N == 0) break;
+      if (N < 0) {
+        if (errno == EINTR) continue;
+        CannotOpen(FileName, std::strerror(errno));
+      }
+      Got += static_cast<std::size_t>(N);
+    }
+    Content.resize(Got);
+  } catch (const std::bad_alloc&) {
+    TooLargeToLoad(FileName);
+  } catch (const std::length_error&) {
+    TooLargeToLoad(FileName);
+  }
+  return Content;
+}
+
+}  // namespace
+
+void TStrings::LoadFromFile(const AnsiString& FileName) {
+  AnsiString Content = ReadRegularFile(FileName);
+  try {
+    SetTextStr(Content);
+  } catch (const std::bad_alloc&) {
+    TooLargeToLoad(FileName);
+  }
 }
 
 void TStrings::DefineProperties(TFiler& Filer) {

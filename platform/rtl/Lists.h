@@ -83,7 +83,8 @@ class TStrings : public TPersistent {
   // "Cannot create file %s" when the file cannot be created, EWriteError
   // "Stream write error" when the write falls short.
   void SaveToFile(const AnsiString& FileName) const;
-  // EFOpenError "Cannot open file %s" when the file cannot be read.
+  // Reads regular files only. EFOpenError "Cannot open file %s: " and the reason when the file
+  // cannot be read, is not a regular file (a pipe, a device, a folder) or is too large for memory.
   void LoadFromFile(const AnsiString& FileName);
 
   // Stored in layouts as Strings = ('line' 'line').

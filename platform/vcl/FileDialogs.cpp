@@ -1,14 +1,23 @@
 #include "platform/vcl/FileDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
 #include <QStringList>
+#include <QStyle>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/WinApi.h"
 
 namespace {
 
@@ -32,6 +41,112 @@ std::vector<AnsiString> Split(const AnsiString& S, char Separator) {
     Start = End + 1;
   }
 }
+
+// The toolkit's dialog keeps its history, last folder and column widths in the user's settings
+// folder and reads them back at the next start; the program keeps no files. Its settings are
+// sent to a folder that cannot exist, so that nothing is read or written (the dialog still
+// remembers its last folder in memory for the rest of the run).
+void KeepDialogStateOffDisk() {
+  [[maybe_unused]] static const bool Done = [] {
+    const QString Nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Nowhere);
+    return true;
+  }();
+}
+
+AnsiString DialogTitle(const TOpenDialog& Dialog) {
+  if (!Dialog.Title().empty()) return Dialog.Title();
+  return Dialog.SaveDialog() ? "Save As" : "Open";
+}
+
+// Whether the dialog may close with Name chosen, as its options ask; a name it refuses is
+// explained in a message box over the dialog (Owner), and the dialog stays open.
+bool AcceptFileName(const TOpenDialog& Dialog, const AnsiString& Name, HWND Owner) {
+  const TOpenOptions Options = Dialog.Options();
+  const AnsiString Caption = DialogTitle(Dialog);
+  auto Tell = [&](const AnsiString& Text, unsigned Flags) {
+    return MessageBox(Owner, Text.c_str(), Caption.c_str(), Flags);
+  };
+  const QFileInfo Info(PathToQ(Name));
+  const bool Exists = Info.exists();
+  if ((Options.Contains(ofPathMustExist) || Options.Contains(ofFileMustExist)) &&
+      !QFileInfo(Info.absolutePath()).isDir()) {
+    Tell(Name + "\nThe folder does not exist.\nCheck the name and try again.",
+         MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (Options.Contains(ofFileMustExist) && !Exists) {
+    Tell(Name + "\nThe file does not exist.\nCheck the name and try again.",
+         MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (Options.Contains(ofNoReadOnlyReturn) && Exists && !Info.isWritable()) {
+    Tell(Name + "\nThe file is write-protected.\nChoose another name.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (Dialog.SaveDialog() && Options.Contains(ofOverwritePrompt) && Exists)
+    return Tell(Name + " already exists.\nDo you want to replace it?",
+                MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+  if (Options.Contains(ofCreatePrompt) && !Exists)
+    return Tell(Name + " does not exist.\nDo you want to create it?", MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
+  return true;
+}
+
+// The toolkit's own dialog, which follows the application's style and font, with the checks of
+// the component's options.
+class TPlatformFileDialog final : public QFileDialog {
+ public:
+  TPlatformFileDialog(QWidget* Parent, const TOpenDialog& Component)
+      : QFileDialog(Parent), FComponent(Component) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    // Asked by AcceptFileName, with the other checks.
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setSizeGripEnabled(Component.Options().Contains(ofEnableSizing));
+  }
+
+  // The "Read-only" box, shown unless the options hide it; nullptr when hidden.
+  QCheckBox* ReadOnlyBox() const { return FReadOnlyBox; }
+  bool Resizable() const { return FComponent.Options().Contains(ofEnableSizing); }
+
+ protected:
+  void accept() override {
+    const QStringList Files = selectedFiles();
+    // A folder is opened by the dialog itself.
+    if (Files.size() != 1 || !QFileInfo(Files.front()).isDir()) {
+      for (const QString& File : Files)
+        if (!AcceptFileName(FComponent, PathFromQ(File), platform_detail::HwndOf(this))) return;
+    }
+    QFileDialog::accept();
+  }
+
+  void showEvent(QShowEvent* Event) override {
+    if (!FShownOnce) {
+      FShownOnce = true;
+      AddReadOnlyBox();
+    }
+    QFileDialog::showEvent(Event);
+    if (!Resizable()) setFixedSize(sizeHint().expandedTo(size()));
+  }
+
+ private:
+  void AddReadOnlyBox() {
+    if (FComponent.Options().Contains(ofHideReadOnly)) return;
+    auto* Grid = qobject_cast<QGridLayout*>(layout());
+    if (!Grid) return;
+    FReadOnlyBox = new QCheckBox(tr("&Read-only"), this);
+    FReadOnlyBox->setChecked(FComponent.Options().Contains(ofReadOnly));
+    Grid->addWidget(FReadOnlyBox, Grid->rowCount(), 0, 1, Grid->columnCount());
+  }
+
+  const TOpenDialog& FComponent;
+  QPointer<QCheckBox> FReadOnlyBox;
+  bool FShownOnce = false;
+};
+
+// The dialog being shown, for the tests' hooks.
+QPointer<TPlatformFileDialog> GShownDialog;
 
 }  // namespace
 
@@ -137,16 +252,19 @@ TOpenDialog::~TOpenDialog() = default;
 
 bool TOpenDialog::Execute() {
   if (Handler()) {
-    const bool Chosen = Handler()(*this);
-    if (Chosen) {
-      FFiles->Clear();
-      FFiles->Add(FFileName);
-    }
-    return Chosen;
+    // The handler answers again after a refused name, as the user would.
+    do {
+      if (!Handler()(*this)) return false;
+    } while (!AcceptFileName(*this, FFileName, nullptr));
+    FFiles->Clear();
+    FFiles->Add(FFileName);
+    return true;
   }
 
+  KeepDialogStateOffDisk();
   const bool Save = SaveDialog();
-  QFileDialog Dialog(QApplication::activeWindow(), platform_detail::ToQString(FTitle));
+  TPlatformFileDialog Dialog(QApplication::activeWindow(), *this);
+  Dialog.setWindowTitle(platform_detail::ToQString(DialogTitle(*this)));
   Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (Save || !FOptions.Contains(ofFileMustExist))
     Dialog.setFileMode(QFileDialog::AnyFile);
@@ -155,7 +273,6 @@ bool TOpenDialog::Execute() {
                                                              : QFileDialog::ExistingFile);
   // The descriptions already show their patterns.
   Dialog.setOption(QFileDialog::HideNameFilterDetails);
-  if (!FOptions.Contains(ofOverwritePrompt)) Dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (FOptions.Contains(ofNoDereferenceLinks)) Dialog.setOption(QFileDialog::DontResolveSymlinks);
   QStringList Filters;
   for (const AnsiString& F : platform_detail::DialogNameFilters(FFilter))
@@ -173,7 +290,11 @@ bool TOpenDialog::Execute() {
     Dialog.setDirectory(QFileInfo(Name).absolutePath());
   if (!Name.isEmpty()) Dialog.selectFile(QFileInfo(Name).fileName());
 
-  if (Dialog.exec() != QDialog::Accepted) return false;
+  const QPointer<TPlatformFileDialog> Outer = GShownDialog;
+  GShownDialog = &Dialog;
+  const int Result = Dialog.exec();
+  GShownDialog = Outer;
+  if (Result != QDialog::Accepted) return false;
   const QStringList Chosen = Dialog.selectedFiles();
   if (Chosen.isEmpty()) return false;
   FFiles->Clear();
@@ -181,6 +302,12 @@ bool TOpenDialog::Execute() {
   FFileName = FFiles->Strings(0);
   const int Selected = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter()));
   if (Selected >= 0) FFilterIndex = Selected + 1;
+  if (const QCheckBox* ReadOnly = Dialog.ReadOnlyBox()) {
+    if (ReadOnly->isChecked())
+      FOptions << ofReadOnly;
+    else
+      FOptions >> ofReadOnly;
+  }
   return true;
 }
 
@@ -194,6 +321,44 @@ const TClassInfo& TSaveDialog::StaticClass() {
 }
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+
+// ---------------------------------------------------------------------------------------------
+// Test hooks
+
+platform_detail::TShownFileDialog platform_detail::ShownFileDialog() {
+  TShownFileDialog Shown;
+  const TPlatformFileDialog* Dialog = GShownDialog;
+  if (!Dialog || !Dialog->isVisible()) return Shown;
+  Shown.Shown = true;
+  Shown.Title = FromQString(Dialog->windowTitle());
+  Shown.Folder = PathFromQ(Dialog->directory().absolutePath());
+  Shown.Resizable = Dialog->minimumSize() != Dialog->maximumSize();
+  Shown.ReadOnlyBox = Dialog->ReadOnlyBox() != nullptr;
+  Shown.Style = FromQString(Dialog->style()->name());
+  const QFontInfo Face(Dialog->font());
+  const QFontInfo Layouts(ToQFont(TFont()));
+  Shown.LayoutsFont = Face.family() == Layouts.family() && Face.pixelSize() == Layouts.pixelSize();
+  return Shown;
+}
+
+bool platform_detail::EnterFileDialogName(const AnsiString& Name) {
+  TPlatformFileDialog* Dialog = GShownDialog;
+  if (!Dialog || !Dialog->isVisible()) return false;
+  auto* Field = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!Field) return false;
+  Field->setFocus(Qt::OtherFocusReason);
+  Field->setText(PathToQ(Name));
+  QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(Field, &Press);
+  return true;
+}
+
+bool platform_detail::CancelFileDialog() {
+  TPlatformFileDialog* Dialog = GShownDialog;
+  if (!Dialog || !Dialog->isVisible()) return false;
+  Dialog->reject();
+  return true;
+}
 
 void RegisterFileDialogsClasses() {
   RegisterClasses({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass()});

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
+#include <stdexcept>
 
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ComCtrls.h"
@@ -159,6 +163,10 @@ void TCustomForm::FrameOffset(int& DX, int& DY) const {
       DY = 4 + 19;
       break;
   }
+}
+
+bool TCustomForm::FramePresent() const {
+  return FFrameKnown && (FFrameLeft | FFrameTop | FFrameRight | FFrameBottom) != 0;
 }
 
 void TCustomForm::FrameSize(int& DX, int& DY) const {
@@ -323,7 +331,7 @@ void TCustomForm::SetVisible(bool Value) {
 
 void TCustomForm::VisibleChanged() {
   if (FVisible)
-    ShowWindow();
+    ShowWindow(true);
   else
     HideWindow();
 }
@@ -353,7 +361,7 @@ void TCustomForm::PlaceOnFirstShow() {
   FTop = Y;
 }
 
-void TCustomForm::ShowWindow() {
+void TCustomForm::ShowWindow(bool Activate) {
   HandleNeeded();
   QWidget* W = WindowWidget(this);
   const bool JustPlaced = !FPlaced && FPosition != poDesigned;
@@ -362,6 +370,7 @@ void TCustomForm::ShowWindow() {
   BoundsChanged();
   DoShow();
   if (!FVisible || !WindowWidget(this)) return;
+  W->setAttribute(Qt::WA_ShowWithoutActivating, !Activate);
   switch (FWindowState) {
     case wsMinimized:
       W->showMinimized();
@@ -373,15 +382,20 @@ void TCustomForm::ShowWindow() {
       W->show();
       break;
   }
-  RaiseWindow(W);
-  W->activateWindow();
+  W->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  if (Activate) {
+    RaiseWindow(W);
+    W->activateWindow();
+  }
   platform_detail::TControlWidgetAccess::FormFrameKnown(this);
   if (JustPlaced) {
-    // Centred again now that the window's real frame is known.
+    // Centred again now that the window's real frame is known; a window manager may report
+    // the frame only later, and then it is centred once more (FormFrameKnown).
     FPlaced = false;
     PlaceOnFirstShow();
     W->move(Left(), Top());
     platform_detail::TControlWidgetAccess::FormFrameKnown(this);
+    FCentreWhenFramed = !FramePresent();
   }
   TWinControl* Focus = FActiveControl;
   if (!Focus || !Focus->CanFocus()) Focus = FindNextControl(nullptr, true, true, false);
@@ -389,6 +403,7 @@ void TCustomForm::ShowWindow() {
 }
 
 void TCustomForm::HideWindow() {
+  FCentreWhenFramed = false;
   QWidget* W = WindowWidget(this);
   if (!W || !W->isVisible()) return;
   W->hide();
@@ -620,12 +635,17 @@ void TCustomForm::Loaded() {
   QWidget* W = WindowWidget(this);
   TCustomForm* Self = this;
   QTimer::singleShot(0, W, [Self, W] {
-    if (Self->FShowPending && WindowWidget(Self) == W) {
-      Self->FShowPending = false;
-      Self->FVisible = true;
-      Self->VisibleChanged();
-    }
+    if (WindowWidget(Self) == W) Self->ShowFromLayout();
   });
+}
+
+// A form that its layout shows does not take the activation from the window the user works in;
+// the main form alone does, when the application shows it.
+void TCustomForm::ShowFromLayout() {
+  if (!FShowPending) return;
+  FShowPending = false;
+  FVisible = true;
+  ShowWindow(Application && Application->MainForm() == this);
 }
 
 void TCustomForm::WindowMoved(int ALeft, int ATop) {
@@ -696,6 +716,15 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
     Form->FHeight = NewHeight;
     Form->Realign();
   }
+  if (Form->FCentreWhenFramed && Form->FramePresent()) {
+    // The window manager has put its frame around the window, which the centring before did
+    // not know of: the outer frame is what stands in the middle of the screen.
+    Form->FCentreWhenFramed = false;
+    Form->FPlaced = false;
+    Form->PlaceOnFirstShow();
+    W->move(Form->Left(), Form->Top());
+    FormFrameKnown(Form);
+  }
 }
 
 void RestartApplication() {
@@ -761,7 +790,7 @@ void TApplication::Initialize() {
     new TPlatformApplication(Argc, Argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);
-  platform_detail::InitSystemTables();
+  ApplyClassicLook();
   platform_detail::SetWindowMessageSink([](HWND Wnd, TMessage& Message) {
     TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));
     if (!Control) return false;
@@ -771,6 +800,17 @@ void TApplication::Initialize() {
   ApplyProgramInfo();
   if (FTitle.empty()) FTitle = ProgramName();
   platform_detail::SetDefaultMessageCaption(FTitle);
+}
+
+// Every window, dialog and message box of the program in the classic look: the toolkit's
+// "Windows" style (built into it on every platform), which the system colours and metrics are
+// then taken from, and the layouts' face (as the font system substitutes it) as the font of
+// everything that sets none.
+void TApplication::ApplyClassicLook() {
+  if (QStyle* Classic = QStyleFactory::create(QStringLiteral("Windows")))
+    QApplication::setStyle(Classic);
+  platform_detail::InitSystemTables();
+  QApplication::setFont(platform_detail::ToQFont(TFont()));
 }
 
 void TApplication::SetProgramInfo(const AnsiString& Name, const AnsiString& Version,
@@ -807,6 +847,12 @@ void TApplication::Run() {
       App->FRunLoop = nullptr;
     }
   } End{this};
+  // Forms that their layouts make visible come up first, as they would have while being
+  // created, and leave the activation to the main form.
+  std::vector<TCustomForm*> Forms;
+  for (int I = 0; I < Screen->FormCount(); ++I) Forms.push_back(Screen->Forms(I));
+  for (TCustomForm* Form : Forms)
+    if (Form != FMainForm) Form->ShowFromLayout();
   if (FShowMainForm) FMainForm->Show();
   QEventLoop Loop;
   FRunLoop = &Loop;
@@ -817,6 +863,7 @@ void TApplication::Terminate() {
   FTerminated = true;
   for (TCustomForm* Form : std::vector<TCustomForm*>(GModalForms))
     if (Form->ModalResult() == mrNone) Form->SetModalResult(mrCancel);
+  platform_detail::EndMessageBoxes();
   if (FRunLoop) static_cast<QEventLoop*>(FRunLoop)->quit();
 }
 
@@ -846,13 +893,28 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const std::exception& E) {
-  ::MessageBox(nullptr, E.what(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBox(ErrorText(E).c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+AnsiString TApplication::ErrorText(const std::exception& E) {
+  if (const auto* Error = dynamic_cast<const Exception*>(&E)) return Error->Message();
+  if (dynamic_cast<const std::bad_alloc*>(&E) || dynamic_cast<const std::length_error*>(&E))
+    return "Out of memory";
+  // The standard library's own errors name a type or a function ("std::bad_cast",
+  // "vector::_M_range_check: ..."), which tells a user nothing.
+  const AnsiString What = E.what();
+  if (dynamic_cast<const std::logic_error*>(&E) || What.find("::") != AnsiString::npos ||
+      What.find(' ') == AnsiString::npos)
+    return "An internal error occurred";
+  return What;
 }
 
 int TApplication::MessageBox(const char* Text, const char* Caption, unsigned Flags) {
-  HWND Owner = nullptr;
-  if (FMainForm && FMainForm->HandleAllocated()) Owner = FMainForm->Handle();
-  return ::MessageBox(Owner, Text, Caption ? Caption : FTitle.c_str(), Flags);
+  // Centred over the window the user works in, and blocking all of the program's windows.
+  TCustomForm* Over = Screen ? Screen->ActiveForm() : nullptr;
+  if (!Over) Over = FMainForm;
+  HWND Owner = Over && Over->HandleAllocated() ? Over->Handle() : nullptr;
+  return ::MessageBox(Owner, Text, Caption ? Caption : FTitle.c_str(), Flags | MB_TASKMODAL);
 }
 
 AnsiString TApplication::ExeName() const {

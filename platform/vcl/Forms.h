@@ -179,11 +179,13 @@ class TCustomForm : public TWinControl {
   friend class platform_detail::TControlWidgetAccess;
   friend class TApplication;
 
-  void ShowWindow();
+  void ShowWindow(bool Activate);
+  void ShowFromLayout();
   void HideWindow();
   void ApplyWindowFlags();
   void PlaceOnFirstShow();
   void FrameSize(int& DX, int& DY) const;
+  bool FramePresent() const;
   void FrameOffset(int& DX, int& DY) const;
   void WindowMoved(int ALeft, int ATop);
   void WindowResized(int AClientWidth, int AClientHeight);
@@ -212,6 +214,8 @@ class TCustomForm : public TWinControl {
   bool FShowPending = false;
   // The frame as the window system reported it once shown; an estimate before.
   bool FFrameKnown = false;
+  // Centred before the window manager framed the window: centred again once it has.
+  bool FCentreWhenFramed = false;
   int FFrameLeft = 0;
   int FFrameTop = 0;
   int FFrameRight = 0;
@@ -266,7 +270,11 @@ class TApplication : public TComponent {
   // the current exception to OnException when assigned, else to ShowException.
   void HandleException(TObject* Sender);
   void ShowException(const std::exception& E);
+  // The text the error display shows for E: the message of the platform's errors; for the
+  // standard library's, a sentence in place of a type or function name.
+  static AnsiString ErrorText(const std::exception& E);
 
+  // A message box that blocks every window of the program until it is answered.
   int MessageBox(const char* Text, const char* Caption, unsigned Flags);
 
   const AnsiString& Title() const { return FTitle; }
@@ -297,6 +305,7 @@ class TApplication : public TComponent {
   AnsiString FOrganization;
   AnsiString FDesktopFileName;
   void ApplyProgramInfo();
+  void ApplyClassicLook();
   friend void platform_detail::RestartApplication();
 };
 

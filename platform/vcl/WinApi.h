@@ -83,9 +83,10 @@ bool KillTimer(HWND Wnd, std::uintptr_t IDEvent);
 // ---------------------------------------------------------------------------
 // Message box.
 
-// Shows Text in a modal box with Caption, the buttons (MB_OK, MB_OKCANCEL,
+// Shows Text in a box with Caption, the buttons (MB_OK, MB_OKCANCEL,
 // MB_YESNO, ...) and the icon (MB_ICONERROR, MB_ICONEXCLAMATION, ...) of
 // Flags, and returns the id of the button pressed (IDOK, IDCANCEL, ...).
+// It blocks Wnd alone, nothing when Wnd is nullptr (Dialogs.h).
 int MessageBox(HWND Wnd, const char* Text, const char* Caption, unsigned Flags);
 
 using TMessageBoxHandler =

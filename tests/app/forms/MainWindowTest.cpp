@@ -3,6 +3,14 @@
 
 #include "ProgramWindows.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+
 namespace {
 
 using platform_detail::ProcessEvents;
@@ -176,22 +184,132 @@ TEST_F(MainWindow, TheInputButtonLoadsTheChosenFileOrChangesNothing) {
   EXPECT_TRUE(Messages.empty());
 }
 
-TEST_F(MainWindow, AnInputFileThatCannotBeOpenedShowsThePlatformsMessage) {
-  const std::string Missing = Path("gone.txt");
-  MainForm1->Memo1->SetText("before");
-  MainForm1->Memo2->SetText("result");
-  MainForm1->Edit2->SetFocus();
+TEST_F(MainWindow, AnInputThatCannotBeLoadedShowsThePlatformsMessageWithTheReason) {
+  const std::string Pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string Name;
+    std::string Reason;
+  };
+  // A pipe would block the window until a writer came; /dev/zero would fill the memory.
+  const Case Cases[] = {
+      {Pipe, "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {Path("gone.txt"), std::strerror(ENOENT)},
+  };
+  // As if the file went away between the dialog and the load, which the dialog itself refuses.
+  MainForm1->OpenDialog->SetOptions(MainForm1->OpenDialog->Options() >> ofFileMustExist);
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Messages.clear();
+    MainForm1->Memo1->SetText("before");
+    MainForm1->Memo2->SetText("result");
+    MainForm1->Edit2->SetFocus();
+    SetFileDialogHandler([&](TOpenDialog& Dialog) {
+      Dialog.SetFileName(C.Name);
+      return true;
+    });
+    Click(MainForm1->BrowseButton1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Cannot open file " + C.Name + ": " + C.Reason);
+    EXPECT_EQ(MainForm1->Edit1->Text(), C.Name);
+    EXPECT_EQ(MainForm1->Memo1->Text(), "");
+    EXPECT_EQ(MainForm1->Memo2->Text(), "result");
+    EXPECT_FALSE(MainForm1->Edit1->Focused());
+  }
+}
+
+TEST_F(MainWindow, TheOpenDialogRefusesAMissingFileAndLetsTheUserChooseAgain) {
+  const std::string Real = WriteFile("real.txt", "real words");
+  std::vector<std::string> Answers = {Path("missing.txt"), Path("no/such/folder.txt"), Real};
+  std::size_t Asked = 0;
   SetFileDialogHandler([&](TOpenDialog& Dialog) {
-    Dialog.SetFileName(Missing);
+    Dialog.SetFileName(Answers.at(Asked++));
     return true;
   });
   Click(MainForm1->BrowseButton1);
+  EXPECT_EQ(Asked, 3u);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Text,
+            Path("missing.txt") + "\nThe file does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[1].Text, Path("no/such/folder.txt") +
+                                  "\nThe folder does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[1].Caption, "Open");
+  EXPECT_EQ(MainForm1->Edit1->Text(), Real);
+  EXPECT_EQ(MainForm1->Memo1->Text(), "real words");
+}
+
+TEST_F(MainWindow, TheSaveDialogRefusesAMissingFolderAndAsksBeforeReplacingAFile) {
+  const std::string Existing = WriteFile("existing.txt", "keep");
+  const std::string Fresh = Path("fresh.txt");
+  std::vector<std::string> Answers = {Path("no/such/list.txt"), Existing, Fresh};
+  std::size_t Asked = 0;
+  SetFileDialogHandler([&](TOpenDialog& Dialog) {
+    Dialog.SetFileName(Answers.at(Asked++));
+    return true;
+  });
+  // The fixture's box answers OK, which is no "Yes": the existing file is not taken.
+  Click(MainForm1->BrowseButton2);
+  EXPECT_EQ(Asked, 3u);
+  ASSERT_EQ(Messages.size(), 2u);
+  EXPECT_EQ(Messages[0].Text, Path("no/such/list.txt") +
+                                  "\nThe folder does not exist.\nCheck the name and try again.");
+  EXPECT_EQ(Messages[0].Flags, MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_EQ(Messages[1].Text, Existing + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(Messages[1].Flags, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+  EXPECT_EQ(Messages[1].Caption, "Save As");
+  EXPECT_EQ(MainForm1->Edit2->Text(), Fresh);
+  EXPECT_EQ(ReadFile(Existing), "keep");
+}
+
+TEST_F(MainWindow, WhileTheFailureMessageIsUpTheMainWindowTakesInputAndItsTimerTicks) {
+  SetMessageBoxHandler({});  // the real box, owned by no window
+  MainForm1->Memo1->SetText("Apple pear");
+  MainForm1->Edit2->SetText(Path("missing/words.txt"));
+  MainTick();
+  ASSERT_TRUE(MainForm1->ConvertButton->Enabled());
+
+  std::vector<AnsiString> Shown;
+  AnsiString Typed;
+  bool TimerTicked = false;
+  int Ticks = 0;
+  TTimer User(nullptr);
+  User.SetInterval(20);
+  User.OnTimer = [&](TObject*) {
+    if (++Ticks == 1) {
+      Shown = platform_detail::ShownMessageBoxes();
+      // The user goes back to the main window, types a minimum and empties the input pane.
+      MainForm1->Edit3->SetFocus();
+      MainForm1->Edit3->SetText("");
+      platform_detail::TypeIntoForm(MainForm1, '5');
+      Typed = MainForm1->Edit3->Text();
+      MainForm1->Memo1->Clear();
+      return;
+    }
+    // The main window's own timer disables Convert for the empty pane.
+    TimerTicked = !MainForm1->ConvertButton->Enabled();
+    if (TimerTicked || Ticks > 150) {
+      User.SetEnabled(false);
+      platform_detail::AnswerMessageBox(IDOK);
+    }
+  };
+  Click(MainForm1->ConvertButton);
+  EXPECT_EQ(Shown, std::vector<AnsiString>{"Unable to create the output file"});
+  EXPECT_EQ(Typed, "5");
+  EXPECT_TRUE(TimerTicked);
+  EXPECT_TRUE(platform_detail::ShownMessageBoxes().empty());
+  EXPECT_TRUE(MainForm1->CloseButton->Focused());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(MainWindow, AConversionThatFailsRestoresTheCursorAndShowsTheError) {
+  MainForm1->Memo1->SetText("some words");
+  MainForm1->Edit2->SetText(Path("words.txt"));
+  MainForm1->Memo2->OnChange = [](TObject*) { throw EOutOfResources("Out of system resources"); };
+  Click(MainForm1->ConvertButton);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
   ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].Text, "Cannot open file " + Missing);
-  EXPECT_EQ(MainForm1->Edit1->Text(), Missing);
-  EXPECT_EQ(MainForm1->Memo1->Text(), "");
-  EXPECT_EQ(MainForm1->Memo2->Text(), "result");
-  EXPECT_FALSE(MainForm1->Edit1->Focused());
+  EXPECT_EQ(Messages[0].Text, "Out of system resources");
 }
 
 TEST_F(MainWindow, TheOutputButtonTakesTheChosenName) {

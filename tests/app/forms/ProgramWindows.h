@@ -31,7 +31,8 @@ class ProgramWindows : public testing::Test {
     AboutForm1 = new TAboutForm1(Application);
     MainForm1->Show();
     platform_detail::ProcessEvents();
-    // The help window, shown last, took the activation; the tests type into the main window.
+    // Every window shown on the offscreen platform takes the activation, the help window too;
+    // the tests type into the main window.
     MainForm1->SetFocus();
     platform_detail::ProcessEvents();
     SetMessageBoxHandler([this](const AnsiString& Text, const AnsiString& Caption, unsigned Flags) {

@@ -1,8 +1,13 @@
 #include "platform/rtl/Lists.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -203,9 +208,58 @@ TEST_F(TStringsFileTest, FileErrorsNameTheFile) {
     S.LoadFromFile(Missing);
     ADD_FAILURE() << "no error";
   } catch (const EFOpenError& E) {
-    EXPECT_EQ(E.Message(), "Cannot open file " + Missing);
+    EXPECT_EQ(E.Message(), "Cannot open file " + Missing + ": " + std::strerror(ENOENT));
   }
   EXPECT_THROW(S.SaveToFile(""), EFCreateError);
+}
+
+TEST_F(TStringsFileTest, LoadingRefusesWhatIsNotARegularFileAndKeepsTheLines) {
+  // A pipe would block the read until a writer came; /dev/zero would never end.
+  const AnsiString Pipe = (Dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(Pipe.c_str(), 0600), 0);
+  for (const AnsiString& Name :
+       {Pipe, AnsiString("/dev/zero"), AnsiString("/dev/null"), AnsiString(Dir.string())}) {
+    SCOPED_TRACE(Name);
+    TStringList S;
+    Fill(S, {"kept"});
+    try {
+      S.LoadFromFile(Name);
+      ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& E) {
+      EXPECT_EQ(E.Message(), "Cannot open file " + Name + ": not a regular file");
+    }
+    EXPECT_EQ(Lines(S), std::vector<AnsiString>{"kept"});
+  }
+}
+
+TEST_F(TStringsFileTest, AFileWhoseSizeTheSystemDoesNotKnowIsReadToItsEnd) {
+  TStringList S;
+  S.LoadFromFile("/proc/self/status");  // a regular file of size 0
+  ASSERT_GT(S.Count(), 1);
+  EXPECT_EQ(S.Strings(0).rfind("Name:", 0), 0u) << S.Strings(0);
+}
+
+TEST_F(TStringsFileTest, AFileLargerThanTheMemoryIsRefusedByName) {
+  const auto Memory = static_cast<std::uint64_t>(::sysconf(_SC_PHYS_PAGES)) *
+                      static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const AnsiString Huge = (Dir / "huge.txt").string();
+  {
+    // A sparse file: it takes no room on the disk.
+    const int Fd = ::open(Huge.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(Fd, 0);
+    const bool Sized = ::ftruncate(Fd, static_cast<off_t>(Memory + (std::uint64_t{1} << 20))) == 0;
+    ::close(Fd);
+    if (!Sized) GTEST_SKIP() << "the file system takes no file of " << Memory << " bytes";
+  }
+  TStringList S;
+  try {
+    S.LoadFromFile(Huge);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& E) {
+    EXPECT_EQ(E.Message(),
+              "Cannot open file " + Huge + ": the file is too large to load into memory");
+  }
+  EXPECT_EQ(S.Count(), 0);
 }
 
 }  // namespace

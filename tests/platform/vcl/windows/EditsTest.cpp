@@ -123,7 +123,7 @@ TEST_F(MemoTest, LoadingAFileKeepsItsBytesAndShowsThemAsText) {
     Memo->Lines()->LoadFromFile("/no/such/folder/input.txt");
     ADD_FAILURE() << "no error";
   } catch (const EFOpenError& E) {
-    EXPECT_EQ(E.Message(), "Cannot open file /no/such/folder/input.txt");
+    EXPECT_EQ(E.Message(), "Cannot open file /no/such/folder/input.txt: No such file or directory");
   }
 }
 
