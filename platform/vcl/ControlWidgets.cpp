@@ -620,6 +620,8 @@ void CancelMouseCapture(const TControl* Within) {
   if (!Holder->ComponentState().Contains(csDestroying)) Holder->Perform(WM_CANCELMODE, 0, 0);
 }
 
+void CancelAnyMouseCapture() { CancelMouseCapture(GCaptureControl); }
+
 void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase) {
   // A hidden window is painted whole, erase included, when it is shown.
   if (!Widget->isVisible()) return;

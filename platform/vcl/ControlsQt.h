@@ -76,6 +76,9 @@ void InvalidateArea(QWidget* Widget, const QRect& Area, bool Erase);
 // it: it receives WM_CANCELMODE, and the release of the press reaches no control (unless
 // another control takes the capture before it).
 void CancelMouseCapture(const TControl* Within);
+// A window that takes the pointer whatever it blocks (a message box, also one that blocks no
+// other window) cancels the capture of whichever control holds it.
+void CancelAnyMouseCapture();
 
 // The pointer and capture tracking forgets a control that is being destroyed, and a window that
 // is (its holder losing the capture); WidgetRouting tells whether Widget is handling one of its

@@ -136,6 +136,8 @@ int ShowBox(QWidget* Owner, const AnsiString& Text, const AnsiString& Caption, u
   } Forget{&Box};
   const TArrowWhileShown Arrow;
   const QPointer<QWidget> Previous = QApplication::activeWindow();
+  // A box that appears ends any press under way: its holder hears WM_CANCELMODE.
+  platform_detail::CancelAnyMouseCapture();
   Box.show();
   // The offscreen platform of the tests has no stacking.
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) Box.raise();
