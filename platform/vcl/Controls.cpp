@@ -1099,7 +1099,14 @@ void TWinControl::Dispatch(TMessage& Message) {
       BroadcastToChildren(FControls, Message, false);
       break;
     case CM_ENABLEDCHANGED:
-      if (QWidget* W = WindowWidget(this)) W->setEnabled(Enabled());
+      if (QWidget* W = WindowWidget(this)) {
+        // The focus does not wander to another control when the focused one is disabled: the
+        // form keeps the keyboard (its dialog and access keys go on working) and its active
+        // control, from which Tab moves on.
+        const bool HadFocus = !Enabled() && W->hasFocus() && !W->isWindow();
+        if (HadFocus) W->window()->setFocus(Qt::OtherFocusReason);
+        W->setEnabled(Enabled());
+      }
       Invalidate();
       break;
     case CM_FONTCHANGED: {

@@ -118,6 +118,25 @@ TEST_F(FormKeys, TabMovesTheFocusInTabOrder) {
   EXPECT_TRUE(Greedy->Focused());
 }
 
+// Disabling the focused control moves the focus to no other control: what the user types does
+// not land in a field they did not choose, the form's keys still work, and Tab goes on from the
+// control that had the focus.
+TEST_F(FormKeys, DisablingTheFocusedControlLeavesTheFocusWithTheForm) {
+  Focus(Ok);
+  Ok->SetEnabled(false);
+  ProcessEvents();
+  for (TWinControl* Control :
+       {static_cast<TWinControl*>(Ok), static_cast<TWinControl*>(CancelButton),
+        static_cast<TWinControl*>(Plain), static_cast<TWinControl*>(Greedy),
+        static_cast<TWinControl*>(Typing)})
+    EXPECT_FALSE(Control->Focused()) << Control->Name();
+  EXPECT_EQ(Form.ActiveControl(), Ok);
+  SendKey(VK_ESCAPE);
+  EXPECT_EQ(CancelClicks, 1);
+  SendKey(VK_TAB);
+  EXPECT_TRUE(CancelButton->Focused());
+}
+
 TEST_F(FormKeys, AccessKeysClickButtonsAndFocusTheLabelsControl) {
   Ok->SetCaption("&Go");
   auto* Label = new TLabel(&Form);
