@@ -1,6 +1,7 @@
 #include "controls/ControlLibrary.h"
 
 #include "controls/DirectoryTreeView.h"
+#include "controls/HistoryComboBox.h"
 #include "controls/HyperLbl.h"
 #include "controls/NewScrollBar.h"
 #include "controls/TexturedPanel.h"
@@ -9,6 +10,10 @@
 
 void RegisterControlLibrary() {
   RegisterPlatformClasses();
-  RegisterClasses({&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(),
-                   &TNewScrollBar::StaticClass(), &TDirectoryTreeView::StaticClass()});
+  // One line a control, so that each unit's registration stands on its own.
+  RegisterClass(TTexturedPanel::StaticClass());
+  RegisterClass(THyperLabel::StaticClass());
+  RegisterClass(TNewScrollBar::StaticClass());
+  RegisterClass(TDirectoryTreeView::StaticClass());
+  RegisterClass(THistoryComboBox::StaticClass());
 }

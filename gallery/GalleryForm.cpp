@@ -1,6 +1,7 @@
 #include "gallery/GalleryForm.h"
 
 #include "gallery/DirectoryTreeViewPage.h"
+#include "gallery/HistoryComboBoxPage.h"
 #include "gallery/HyperLabelPage.h"
 #include "gallery/TexturedPanelPage.h"
 
@@ -20,6 +21,7 @@ const TPageEntry PageEntries[] = {
     {"TTexturedPanel", AddTexturedPanelPage},
     {"THyperLabel", AddHyperLabelPage},
     {"TDirectoryTreeView", AddDirectoryTreeViewPage},
+    {"THistoryComboBox", AddHistoryComboBoxPage},
 };
 
 }  // namespace
