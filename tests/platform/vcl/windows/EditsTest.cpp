@@ -1,18 +1,24 @@
-// The edit and the memo: their text as bytes, the memo's lines, typing, and the keys they take.
+// The edit and the memo: their text as bytes, the memo's lines and what it shows, typing, and the
+// keys they take.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
 
 namespace {
 
@@ -176,6 +182,96 @@ TEST_F(MemoTest, LineOperationsEditTheText) {
   Other.Add("two");
   Memo->Lines()->Assign(&Other);
   EXPECT_EQ(Memo->Text(), "one\r\ntwo\r\n");
+}
+
+// The pixels that a paint of Control's window draws, row by row.
+std::vector<TColor> PixelsOf(TWinControl* Control) {
+  TBitmap Image;
+  platform_detail::GrabControl(Control, &Image);
+  std::vector<TColor> Pixels;
+  for (int Y = 0; Y < Image.Height(); ++Y)
+    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
+  return Pixels;
+}
+
+size_t Differing(const std::vector<TColor>& A, const std::vector<TColor>& B) {
+  if (A.size() != B.size()) return std::max(A.size(), B.size());
+  size_t N = 0;
+  for (size_t I = 0; I < A.size(); ++I) N += A[I] != B[I];
+  return N;
+}
+
+// A memo that gets its text just before a message box owned by no window, or while that box
+// waits for its answer, shows the text while the box is up, as a memo filled at rest does.
+TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
+  std::string Many;  // more lines than the pane shows: the scroll bar comes with them
+  for (int I = 0; I < 40; ++I) Many += "line " + std::to_string(I) + "\r\n";
+  const auto File = WriteTemp("gleaner-memo-box.txt", Many);
+  struct Route {
+    const char* Name;
+    std::function<void(TMemo*)> Give;
+  };
+  const Route Routes[] = {
+      {"Text", [&](TMemo* M) { M->SetText(Many); }},
+      {"Lines->Text, a short list", [](TMemo* M) { M->Lines()->SetText("cat\r\nmat\r\nsat\r\n"); }},
+      {"Lines->Add",
+       [](TMemo* M) {
+         for (int I = 0; I < 40; ++I) M->Lines()->Add("added " + std::to_string(I));
+       }},
+      {"Lines->Add inside BeginUpdate",
+       [](TMemo* M) {
+         M->Lines()->BeginUpdate();
+         for (int I = 0; I < 40; ++I) M->Lines()->Add("added " + std::to_string(I));
+         M->Lines()->EndUpdate();
+       }},
+      {"Lines->LoadFromFile", [&](TMemo* M) { M->Lines()->LoadFromFile(File.string()); }},
+      {"Lines->Clear", [](TMemo* M) { M->Lines()->Clear(); }},
+  };
+  Memo->SetScrollBars(ssVertical);
+  auto* Reference = new TMemo(&Form);
+  Reference->SetParent(&Form);
+  Reference->SetBounds(140, 10, 120, 100);
+  Reference->SetScrollBars(ssVertical);
+  // The focus stays off both memos, so that no caret tells them apart.
+  auto* Focus = new TButton(&Form);
+  Focus->SetParent(&Form);
+  Focus->SetBounds(10, 150, 75, 25);
+  Show();
+  Focus->SetFocus();
+
+  for (const Route& R : Routes) {
+    for (const bool During : {false, true}) {
+      SCOPED_TRACE(testing::Message() << R.Name << (During ? ", while the box is up" : ", before"));
+      Memo->SetText("old text");
+      Reference->SetText("old text");
+      ProcessEvents();
+      const std::vector<TColor> Old = PixelsOf(Reference);
+      R.Give(Reference);
+      ProcessEvents();
+      const std::vector<TColor> Expected = PixelsOf(Reference);
+      ASSERT_NE(Differing(Expected, Old), 0u) << "the route changes nothing that shows";
+
+      std::vector<TColor> Shown;
+      int Ticks = 0;
+      TTimer Look(nullptr);
+      Look.SetInterval(10);
+      Look.OnTimer = [&](TObject*) {
+        if (platform_detail::ShownMessageBoxes().empty()) return;
+        if (++Ticks == 1 && During) {
+          R.Give(Memo);
+          return;
+        }
+        Shown = PixelsOf(Memo);
+        Look.SetEnabled(false);
+        platform_detail::AnswerMessageBox(IDOK);
+      };
+      if (!During) R.Give(Memo);
+      MessageBox(nullptr, "Look at the memo", "Memo", MB_OK | MB_ICONEXCLAMATION);
+      EXPECT_EQ(Memo->Text(), Reference->Text());
+      EXPECT_EQ(Differing(Shown, Expected), 0u) << "pixels that differ from the memo at rest";
+    }
+  }
+  std::filesystem::remove(File);
 }
 
 // Enter goes to the form's default button unless the focused control takes it.
