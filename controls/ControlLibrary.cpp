@@ -2,12 +2,13 @@
 
 #include "controls/HyperLbl.h"
 #include "controls/NewScrollBar.h"
+#include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
 #include "platform/classes/Classes.h"
 #include "platform/vcl/PlatformClasses.h"
 
 void RegisterControlLibrary() {
   RegisterPlatformClasses();
-  RegisterClasses(
-      {&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(), &TNewScrollBar::StaticClass()});
+  RegisterClasses({&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(),
+                   &TNewScrollBar::StaticClass(), &TProgressPanel::StaticClass()});
 }
