@@ -1,6 +1,7 @@
 #include "controls/ControlLibrary.h"
 
 #include "controls/HyperLbl.h"
+#include "controls/MyStringGrid.h"
 #include "controls/NewScrollBar.h"
 #include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
@@ -10,5 +11,6 @@
 void RegisterControlLibrary() {
   RegisterPlatformClasses();
   RegisterClasses({&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(),
-                   &TNewScrollBar::StaticClass(), &TProgressPanel::StaticClass()});
+                   &TNewScrollBar::StaticClass(), &TProgressPanel::StaticClass(),
+                   &TMyStringGrid::StaticClass()});
 }
