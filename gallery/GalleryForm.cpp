@@ -1,6 +1,8 @@
 #include "gallery/GalleryForm.h"
 
 #include "gallery/HyperLabelPage.h"
+#include "gallery/MyStringGridPage.h"
+#include "gallery/ProgressPanelPage.h"
 #include "gallery/TexturedPanelPage.h"
 
 namespace gallery {
@@ -18,6 +20,8 @@ struct TPageEntry {
 const TPageEntry PageEntries[] = {
     {"TTexturedPanel", AddTexturedPanelPage},
     {"THyperLabel", AddHyperLabelPage},
+    {"TProgressPanel", AddProgressPanelPage},
+    {"TMyStringGrid", AddMyStringGridPage},
 };
 
 }  // namespace
