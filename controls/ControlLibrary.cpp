@@ -3,7 +3,9 @@
 #include "controls/DirectoryTreeView.h"
 #include "controls/HistoryComboBox.h"
 #include "controls/HyperLbl.h"
+#include "controls/MyStringGrid.h"
 #include "controls/NewScrollBar.h"
+#include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
 #include "platform/classes/Classes.h"
 #include "platform/vcl/PlatformClasses.h"
@@ -16,4 +18,6 @@ void RegisterControlLibrary() {
   RegisterClass(TNewScrollBar::StaticClass());
   RegisterClass(TDirectoryTreeView::StaticClass());
   RegisterClass(THistoryComboBox::StaticClass());
+  RegisterClass(TProgressPanel::StaticClass());
+  RegisterClass(TMyStringGrid::StaticClass());
 }

@@ -3,6 +3,8 @@
 #include "gallery/DirectoryTreeViewPage.h"
 #include "gallery/HistoryComboBoxPage.h"
 #include "gallery/HyperLabelPage.h"
+#include "gallery/MyStringGridPage.h"
+#include "gallery/ProgressPanelPage.h"
 #include "gallery/TexturedPanelPage.h"
 
 namespace gallery {
@@ -18,10 +20,9 @@ struct TPageEntry {
 };
 
 const TPageEntry PageEntries[] = {
-    {"TTexturedPanel", AddTexturedPanelPage},
-    {"THyperLabel", AddHyperLabelPage},
-    {"TDirectoryTreeView", AddDirectoryTreeViewPage},
-    {"THistoryComboBox", AddHistoryComboBoxPage},
+    {"TTexturedPanel", AddTexturedPanelPage},         {"THyperLabel", AddHyperLabelPage},
+    {"TDirectoryTreeView", AddDirectoryTreeViewPage}, {"THistoryComboBox", AddHistoryComboBoxPage},
+    {"TProgressPanel", AddProgressPanelPage},         {"TMyStringGrid", AddMyStringGridPage},
 };
 
 }  // namespace

@@ -563,6 +563,9 @@ TRect TProgressBar::FilledRect() const {
 void TProgressBar::PaintWindow(HDC DC) {
   TRect Frame = ClientRect();
   DrawEdge(DC, Frame, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  // The bar is opaque, so nothing is erased before it paints: the part past the position is
+  // painted too, else the blocks of a higher position would stay when it goes down.
+  FillRect(DC, Frame, Color());
   const TRect Filled = FilledRect();
   if (Filled.Width() <= 0 || Filled.Height() <= 0) return;
   if (FSmooth) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "StandardTestSupport.h"
@@ -100,6 +101,26 @@ TEST_F(ProgressBarTest, TheBarFillsItsShareInBlocksOrSmoothly) {
   const std::vector<bool> Smooth = Row();
   EXPECT_EQ(std::count(Smooth.begin(), Smooth.begin() + 50, true), 50);
   EXPECT_EQ(std::count(Smooth.begin() + 50, Smooth.end(), true), 0);
+}
+
+// The bar is opaque: nothing is erased before it paints, so its paint covers every pixel. A
+// position that goes down leaves no blocks of the higher one behind.
+TEST_F(ProgressBarTest, ThePartPastThePositionIsPaintedInTheBarsColour) {
+  Bar->SetBounds(10, 10, 102, 14);
+  Bar->SetPosition(10);
+  for (bool Smooth : {false, true}) {
+    SCOPED_TRACE(Smooth ? "smooth" : "blocks");
+    Bar->SetSmooth(Smooth);
+    TBitmap Target;
+    Target.SetSize(102, 14);
+    Target.Canvas()->Brush()->SetColor(clFuchsia);
+    Target.Canvas()->FillRect(Rect(0, 0, 102, 14));
+    TMessage Paint{WM_PAINT, reinterpret_cast<std::intptr_t>(Target.Canvas()->Handle()), 0, 0};
+    Bar->Dispatch(Paint);
+    EXPECT_EQ(Target.Canvas()->Pixels(5, 7), ColorToRGB(clHighlight));
+    for (int X : {30, 60, 100})
+      EXPECT_EQ(Target.Canvas()->Pixels(X, 7), ColorToRGB(clBtnFace)) << "at " << X;
+  }
 }
 
 }  // namespace
