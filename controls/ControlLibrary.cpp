@@ -1,5 +1,6 @@
 #include "controls/ControlLibrary.h"
 
+#include "controls/CheckBoxEx.h"
 #include "controls/HyperLbl.h"
 #include "controls/NewScrollBar.h"
 #include "controls/TexturedPanel.h"
@@ -8,6 +9,10 @@
 
 void RegisterControlLibrary() {
   RegisterPlatformClasses();
-  RegisterClasses(
-      {&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(), &TNewScrollBar::StaticClass()});
+  RegisterClasses({
+      &TTexturedPanel::StaticClass(),
+      &THyperLabel::StaticClass(),
+      &TNewScrollBar::StaticClass(),
+      &TCheckBoxEx::StaticClass(),
+  });
 }
