@@ -1,6 +1,8 @@
 #include "gallery/GalleryForm.h"
 
+#include "gallery/CheckBoxExPage.h"
 #include "gallery/HyperLabelPage.h"
+#include "gallery/NewScrollBarPage.h"
 #include "gallery/TexturedPanelPage.h"
 
 namespace gallery {
@@ -18,6 +20,8 @@ struct TPageEntry {
 const TPageEntry PageEntries[] = {
     {"TTexturedPanel", AddTexturedPanelPage},
     {"THyperLabel", AddHyperLabelPage},
+    {"TNewScrollBar", AddNewScrollBarPage},
+    {"TCheckBoxEx", AddCheckBoxExPage},
 };
 
 }  // namespace
