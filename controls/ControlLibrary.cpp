@@ -1,5 +1,6 @@
 #include "controls/ControlLibrary.h"
 
+#include "controls/CheckBoxEx.h"
 #include "controls/DirectoryTreeView.h"
 #include "controls/HistoryComboBox.h"
 #include "controls/HyperLbl.h"
@@ -15,8 +16,9 @@ void RegisterControlLibrary() {
   // One line a control, so that each unit's registration stands on its own.
   RegisterClass(TTexturedPanel::StaticClass());
   RegisterClass(THyperLabel::StaticClass());
-  RegisterClass(TNewScrollBar::StaticClass());
   RegisterClass(TDirectoryTreeView::StaticClass());
+  RegisterClass(TNewScrollBar::StaticClass());
+  RegisterClass(TCheckBoxEx::StaticClass());
   RegisterClass(THistoryComboBox::StaticClass());
   RegisterClass(TProgressPanel::StaticClass());
   RegisterClass(TMyStringGrid::StaticClass());

@@ -1,9 +1,11 @@
 #include "gallery/GalleryForm.h"
 
+#include "gallery/CheckBoxExPage.h"
 #include "gallery/DirectoryTreeViewPage.h"
 #include "gallery/HistoryComboBoxPage.h"
 #include "gallery/HyperLabelPage.h"
 #include "gallery/MyStringGridPage.h"
+#include "gallery/NewScrollBarPage.h"
 #include "gallery/ProgressPanelPage.h"
 #include "gallery/TexturedPanelPage.h"
 
@@ -20,9 +22,14 @@ struct TPageEntry {
 };
 
 const TPageEntry PageEntries[] = {
-    {"TTexturedPanel", AddTexturedPanelPage},         {"THyperLabel", AddHyperLabelPage},
-    {"TDirectoryTreeView", AddDirectoryTreeViewPage}, {"THistoryComboBox", AddHistoryComboBoxPage},
-    {"TProgressPanel", AddProgressPanelPage},         {"TMyStringGrid", AddMyStringGridPage},
+    {"TTexturedPanel", AddTexturedPanelPage},
+    {"THyperLabel", AddHyperLabelPage},
+    {"TDirectoryTreeView", AddDirectoryTreeViewPage},
+    {"TNewScrollBar", AddNewScrollBarPage},
+    {"TCheckBoxEx", AddCheckBoxExPage},
+    {"THistoryComboBox", AddHistoryComboBoxPage},
+    {"TProgressPanel", AddProgressPanelPage},
+    {"TMyStringGrid", AddMyStringGridPage},
 };
 
 }  // namespace
