@@ -1,5 +1,6 @@
 #include "controls/ControlLibrary.h"
 
+#include "controls/FontControl.h"
 #include "controls/HyperLbl.h"
 #include "controls/NewScrollBar.h"
 #include "controls/TexturedPanel.h"
@@ -10,4 +11,5 @@ void RegisterControlLibrary() {
   RegisterPlatformClasses();
   RegisterClasses(
       {&TTexturedPanel::StaticClass(), &THyperLabel::StaticClass(), &TNewScrollBar::StaticClass()});
+  RegisterClasses({&TFontControl::StaticClass()});
 }
