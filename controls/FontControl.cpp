@@ -63,6 +63,8 @@ TFontControl::TFontControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FSizeUpDown->SetAssociate(FSizeEdit);
 
   FUserFont = new TFont;
+  // The face around the children is the parent's.
+  SetParentColor(true);
   SetAutoSize(true);
 }
 
@@ -85,7 +87,6 @@ void TFontControl::SetTools(TFontControlTools Value) {
   FToolBar->SetFlat(true);
   FToolBar->SetImages(FImageList);
   FToolBar->SetEdgeBorders({});
-  FToolBar->SetParent(this);
 
   FColourButton = nullptr;
   if (Tools.Contains(fctColour)) {
@@ -113,6 +114,8 @@ void TFontControl::SetTools(TFontControlTools Value) {
     FToolBar->SetWidth(0);
   else
     FToolBar->SetAutoSize(true);
+  // Placed once complete: the control never takes the size of a half-built bar.
+  FToolBar->SetParent(this);
 }
 
 void TFontControl::CreateTool(TToolButton*& Button, int ImageIndex, const char* Hint) {

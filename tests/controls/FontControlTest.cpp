@@ -78,6 +78,8 @@ TEST_F(FontControlTest, ANewControlHoldsTheNameListAndTheSizeFieldWithItsArrowsA
   EXPECT_EQ(Bar->Width(), Arrows->Left() + Arrows->Width());
   EXPECT_EQ(Bar->Height(), std::max({Names->Height(), Size->Height(), Arrows->Height()}));
 
+  EXPECT_TRUE(Bar->ParentColor()) << "the face around the children is the form's";
+  EXPECT_EQ(Bar->Color(), Form.Color());
   EXPECT_TRUE(Bar->Tools().Empty());
   EXPECT_EQ(Bar->ImageList(), nullptr);
   EXPECT_EQ(Names->Items()->Count(), 0) << "only Loaded fills the name list";
