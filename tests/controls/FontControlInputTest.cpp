@@ -90,6 +90,28 @@ TEST_F(FontControlInput, PickingANameReportsTheListAndGivesTheName) {
   EXPECT_EQ(Bar->GetUserFont()->Name(), List->Items()->Strings(1));
 }
 
+TEST_F(FontControlInput, ThePressThatDropsTheNameListLeavesThePointerToTheList) {
+  ASSERT_NE(Bar, nullptr);
+  TComboBox* List = NameBoxOf(Bar);
+  ASSERT_GE(List->Items()->Count(), 2);
+  List->SetItemIndex(0);
+  platform_detail::SendMouse(List, platform_detail::TMouseAction::Move, 20, 5);
+  platform_detail::SendMouse(List, platform_detail::TMouseAction::Press, 20, 5);
+  ProcessEvents();
+  ASSERT_TRUE(List->DroppedDown());
+  // On screen the release goes to the dropped list; a capture the box kept would take the
+  // next press, and the first click on a button after a pick would be lost.
+  EXPECT_FALSE(List->MouseCapture());
+  platform_detail::SendMouse(List, platform_detail::TMouseAction::Release, 20, 5);
+  platform_detail::SendKey(VK_DOWN);
+  platform_detail::SendKey(VK_RETURN, {}, '\r');
+  ProcessEvents();
+  EXPECT_FALSE(List->DroppedDown());
+  Events.clear();
+  Click(ButtonOf(Bar, "Bold"));
+  EXPECT_EQ(Events, std::vector<std::string>{"change from Bold"});
+}
+
 TEST_F(FontControlInput, TypingOrSteppingTheSizeReportsTheSizeField) {
   ASSERT_NE(Bar, nullptr);
   TFont Font;
