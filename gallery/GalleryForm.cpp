@@ -1,5 +1,6 @@
 #include "gallery/GalleryForm.h"
 
+#include "gallery/FontControlPage.h"
 #include "gallery/HyperLabelPage.h"
 #include "gallery/TexturedPanelPage.h"
 
@@ -18,6 +19,7 @@ struct TPageEntry {
 const TPageEntry PageEntries[] = {
     {"TTexturedPanel", AddTexturedPanelPage},
     {"THyperLabel", AddHyperLabelPage},
+    {"TFontControl", AddFontControlPage},
 };
 
 }  // namespace
