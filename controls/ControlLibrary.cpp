@@ -2,6 +2,7 @@
 
 #include "controls/CheckBoxEx.h"
 #include "controls/DirectoryTreeView.h"
+#include "controls/FontControl.h"
 #include "controls/HistoryComboBox.h"
 #include "controls/HyperLbl.h"
 #include "controls/MyStringGrid.h"
@@ -20,6 +21,7 @@ void RegisterControlLibrary() {
   RegisterClass(TNewScrollBar::StaticClass());
   RegisterClass(TCheckBoxEx::StaticClass());
   RegisterClass(THistoryComboBox::StaticClass());
+  RegisterClass(TFontControl::StaticClass());
   RegisterClass(TProgressPanel::StaticClass());
   RegisterClass(TMyStringGrid::StaticClass());
 }

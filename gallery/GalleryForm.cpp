@@ -2,6 +2,7 @@
 
 #include "gallery/CheckBoxExPage.h"
 #include "gallery/DirectoryTreeViewPage.h"
+#include "gallery/FontControlPage.h"
 #include "gallery/HistoryComboBoxPage.h"
 #include "gallery/HyperLabelPage.h"
 #include "gallery/MyStringGridPage.h"
@@ -28,6 +29,7 @@ const TPageEntry PageEntries[] = {
     {"TNewScrollBar", AddNewScrollBarPage},
     {"TCheckBoxEx", AddCheckBoxExPage},
     {"THistoryComboBox", AddHistoryComboBoxPage},
+    {"TFontControl", AddFontControlPage},
     {"TProgressPanel", AddProgressPanelPage},
     {"TMyStringGrid", AddMyStringGridPage},
 };

@@ -221,7 +221,10 @@ bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
   switch (Event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (!GCaptureControl) SetCapture(Target.Control, R.Widget);
+      // A press that opened a popup (a combo box's list) leaves the pointer to the popup, which
+      // takes the release: a capture held on would take the next press elsewhere.
+      if (!GCaptureControl && !QApplication::activePopupWidget())
+        SetCapture(Target.Control, R.Widget);
       SetMouseControl(Target.Control);
       Message.Msg = ButtonMessage(Event->type(), Event->button());
       Target.Control->Dispatch(Message);

@@ -1,6 +1,7 @@
 #include "platform/vcl/PlatformClasses.h"
 
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ColorDialogs.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Edits.h"
@@ -26,6 +27,7 @@ void RegisterPlatformClasses() {
   RegisterImagesClasses();
   RegisterMenusClasses();
   RegisterFileDialogsClasses();
+  RegisterColorDialogsClasses();
   RegisterStdCtrlsClasses();
   RegisterComCtrlsClasses();
   RegisterGridsClasses();

@@ -36,16 +36,14 @@ TEST(Gallery, EveryPageFitsTheSmallestWindow) {
   TPageControl* Pages = Form.Pages;
   ASSERT_GE(Pages->PageCount(), 2);
   EXPECT_EQ(Pages->ActivePageIndex(), 0);
-  // Make the pages 780 x 540.
-  const TTabSheet* First = Pages->Pages(0);
-  Form.SetClientSize(Form.ClientWidth() + SheetWidth - First->Width(),
-                     Form.ClientHeight() + SheetHeight - First->Height());
+  // The smallest window the pages are made for; its tabs may take more than one row.
+  Form.SetClientSize(800, 600);
   for (int I = 0; I < Pages->PageCount(); ++I) {
     TTabSheet* Sheet = Pages->Pages(I);
     SCOPED_TRACE(Sheet->Caption());
     Pages->SetActivePage(Sheet);
-    EXPECT_EQ(Sheet->Width(), SheetWidth);
-    EXPECT_EQ(Sheet->Height(), SheetHeight);
+    EXPECT_GE(Sheet->Width(), SheetWidth);
+    EXPECT_GE(Sheet->Height(), SheetHeight);
     EXPECT_GT(Sheet->ControlCount(), 0) << "the page was filled";
     std::vector<std::string> CutOff;
     FindCutOff(Sheet, "", CutOff);
