@@ -16,6 +16,7 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
+#include "tests/support/TestEnvironment.h"
 
 struct TShownMessage {
   AnsiString Text;
@@ -39,8 +40,6 @@ class ProgramWindows : public testing::Test {
       Messages.push_back({Text, Caption, Flags});
       return IDOK;
     });
-    char Template[] = "/tmp/gleaner-forms-XXXXXX";
-    Folder = mkdtemp(Template);
   }
 
   void TearDown() override {
@@ -52,7 +51,6 @@ class ProgramWindows : public testing::Test {
     AboutForm1 = nullptr;
     HelpForm1 = nullptr;
     MainForm1 = nullptr;
-    std::filesystem::remove_all(Folder);
   }
 
   // One tick of the main window's timer, as the event loop delivers it every 100 ms.
@@ -85,5 +83,6 @@ class ProgramWindows : public testing::Test {
   }
 
   std::vector<TShownMessage> Messages;
-  std::filesystem::path Folder;
+  test_support::TTemporaryFolder FFolder{"gleaner-forms"};
+  const std::filesystem::path Folder = FFolder.Path();
 };
