@@ -180,16 +180,13 @@ void TSpeedButton::Dispatch(TMessage& Message) {
     }
     case CM_ENABLEDCHANGED:
       if (!Enabled()) {
-        FHeld = false;
+        FPress.Cancel();
         FMouseInControl = false;
       }
       break;
     case WM_CANCELMODE:
       // The press lost the pointer: the face pops up and no click follows.
-      if (FHeld) {
-        FHeld = false;
-        Invalidate();
-      }
+      if (FPress.Cancel()) Invalidate();
       break;
     default:
       break;
@@ -199,25 +196,17 @@ void TSpeedButton::Dispatch(TMessage& Message) {
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled()) return;
-  FHeld = true;
-  FHeldInside = true;
-  Invalidate();
+  if (FPress.Press(Button, IsEnabled())) Invalidate();
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y));
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)))) Invalidate();
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || !FHeld) return;
-  FHeld = false;
+  if (!FPress.Release(Button)) return;
   const bool Clicked = PtInRect(ClientRect(), Point(X, Y));
   if (Clicked && FGroupIndex != 0) {
     if (!FDown)
@@ -262,7 +251,7 @@ void TSpeedButton::PaintFace(const TRect& Face) {
     C->Brush()->SetStyle(bsSolid);
     C->FillRect(Face);
   }
-  if (FDown && !(FHeld && FHeldInside)) {
+  if (FDown && !FPress.HeldInside()) {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -1, -1);
@@ -298,7 +287,7 @@ void TSpeedButton::PaintGlyph(int X, int Y, int GW, int GH) {
   int Index = 0;
   if (!Enabled)
     Index = 1;
-  else if (FHeld && FHeldInside && FNumGlyphs > 2)
+  else if (FPress.HeldInside() && FNumGlyphs > 2)
     Index = 2;
   else if (FDown && FNumGlyphs > 3)
     Index = 3;

@@ -820,7 +820,7 @@ void TToolButton::Dispatch(TMessage& Message) {
       break;
     }
     case CM_ENABLEDCHANGED:
-      if (!Enabled()) FHeld = false;
+      if (!Enabled()) FPress.Cancel();
       break;
     case CM_VISIBLECHANGED:
       if (TToolBar* Bar = ToolBar()) Bar->ButtonsChanged();
@@ -833,25 +833,17 @@ void TToolButton::Dispatch(TMessage& Message) {
 
 void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled() || IsSeparator()) return;
-  FHeld = true;
-  FHeldInside = true;
-  Invalidate();
+  if (FPress.Press(Button, IsEnabled() && !IsSeparator())) Invalidate();
 }
 
 void TToolButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y));
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)))) Invalidate();
 }
 
 void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || !FHeld) return;
-  FHeld = false;
+  if (!FPress.Release(Button)) return;
   const bool Clicked = PtInRect(ClientRect(), Point(X, Y));
   if (Clicked && FStyle == tbsCheck) {
     if (!FGrouped)
@@ -886,7 +878,7 @@ void TToolButton::Paint() {
     TRect R = Face;
     DrawFrameControl(DC, R, DFC_BUTTON, DFCS_BUTTONPUSH | (Sunken ? DFCS_PUSHED : 0u));
   }
-  if (FDown && !(FHeld && FHeldInside)) {
+  if (FDown && !FPress.HeldInside()) {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -2, -2);

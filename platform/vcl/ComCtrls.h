@@ -10,6 +10,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/System.h"
+#include "platform/vcl/ButtonPress.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/Graphics.h"
@@ -333,7 +334,7 @@ class TToolButton : public TGraphicControl {
   TToolBar* ToolBar() const;
   int Index() const;
   // Whether the face is drawn pressed in: held down by the mouse, or Down.
-  bool Pressed() const { return (FHeld && FHeldInside) || FDown; }
+  bool Pressed() const { return FPress.HeldInside() || FDown; }
   bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
 
   void SetParent(TWinControl* AParent) override;
@@ -358,8 +359,7 @@ class TToolButton : public TGraphicControl {
   bool FAllowAllUp = false;
   int FImageIndex = -1;
   bool FWrap = false;
-  bool FHeld = false;
-  bool FHeldInside = false;
+  TButtonPress FPress;
   bool FMouseInControl = false;
 };
 
