@@ -1,8 +1,8 @@
 #pragma once
-// The press of a button that a control draws itself (the speed button, the tool button): held
-// from a press of the left mouse button until its release, and meanwhile whether the pointer
-// is still over the button. A press dragged off the button shows its face up again, and a
-// release there clicks nothing.
+// The press of a button that a control draws itself (the speed button, the tool button, the
+// arrows of an up-down control): held from a press of the left mouse button until its
+// release, and meanwhile whether the pointer is still over the button. A press dragged off the
+// button shows its face up again, and a release there clicks nothing.
 //
 // The control passes its mouse events on and repaints when a call answers true:
 //

@@ -264,7 +264,7 @@ void TCustomUpDown::SetThousands(bool Value) {
 }
 
 bool TCustomUpDown::ArrowPressed(TUDBtnType Button) const {
-  return FHeld && FHeldInside && FHeldButton == Button;
+  return FPress.HeldInside() && FHeldButton == Button;
 }
 
 int TCustomUpDown::Clamped(int Value) const { return std::clamp(Value, Low(), High()); }
@@ -340,9 +340,7 @@ TUDBtnType TCustomUpDown::ArrowAt(int X, int Y) const {
 
 void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled()) return;
-  FHeld = true;
-  FHeldInside = true;
+  if (!FPress.Press(Button, IsEnabled())) return;
   FHeldButton = ArrowAt(X, Y);
   Invalidate();
   SetTimer(Handle(), RepeatTimer, FirstRepeatMs, nullptr);
@@ -351,11 +349,8 @@ void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomUpDown::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y)) && ArrowAt(X, Y) == FHeldButton;
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)) && ArrowAt(X, Y) == FHeldButton))
+    Invalidate();
 }
 
 void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -364,8 +359,7 @@ void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TCustomUpDown::StopRepeat() {
-  if (!FHeld) return;
-  FHeld = false;
+  if (!FPress.Cancel()) return;
   if (HandleAllocated()) KillTimer(Handle(), RepeatTimer);
   Invalidate();
 }
@@ -383,14 +377,14 @@ void TCustomUpDown::Dispatch(TMessage& Message) {
       Message.Result = FArrowKeys ? DLGC_WANTARROWS : 0;
       return;
     case WM_TIMER:
-      if (Message.WParam != static_cast<std::intptr_t>(RepeatTimer) || !FHeld) return;
+      if (Message.WParam != static_cast<std::intptr_t>(RepeatTimer) || !FPress.Held()) return;
       // A press that lost the pointer (to a message box, say) repeats no more.
       if (!MouseCapture()) {
         StopRepeat();
         return;
       }
       SetTimer(Handle(), RepeatTimer, RepeatMs, nullptr);
-      if (FHeldInside) Step(FHeldButton);
+      if (FPress.HeldInside()) Step(FHeldButton);
       return;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
@@ -442,7 +436,7 @@ void TCustomUpDown::Loaded() {
 }
 
 void TCustomUpDown::DestroyWnd() {
-  FHeld = false;
+  FPress.Cancel();
   TWinControl::DestroyWnd();
 }
 

@@ -177,9 +177,8 @@ class TCustomUpDown : public TWinControl {
   TUDOrientation FOrientation = udVertical;
   bool FArrowKeys = true;
   bool FThousands = true;
-  bool FHeld = false;  // an arrow is held down by the mouse
+  TButtonPress FPress;  // of an arrow, by the mouse
   TUDBtnType FHeldButton = btNext;
-  bool FHeldInside = false;
   std::unique_ptr<platform_detail::TUpDownKeys> FKeys;
 };
 
