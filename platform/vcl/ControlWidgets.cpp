@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cctype>
 #include <memory>
 #include <unordered_map>
 
@@ -835,6 +836,15 @@ void SendKey(unsigned short Key, TShiftState Shift, char Char) {
   if (!Guard) return;
   QKeyEvent Release(QEvent::KeyRelease, QtKey, QtModifiersOf(Shift), Text);
   QCoreApplication::sendEvent(Target, &Release);
+}
+
+void SendText(const AnsiString& Text) {
+  for (char C : Text) {
+    if (C == '\n')
+      SendKey(VK_RETURN, {}, '\r');
+    else
+      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
+  }
 }
 
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {

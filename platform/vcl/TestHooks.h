@@ -20,6 +20,9 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
 // A key press and release, delivered to the window that has the keyboard focus (or to the
 // active form). Char is the character that the key types, 0 for none.
 void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
+// Types Text, a key press for each character: a letter as the key of its capital, a line
+// break as Enter, any other character as the key of its own code.
+void SendText(const AnsiString& Text);
 
 // Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
 // takes the window's size; pixels that the paint leaves alone have the colour Background.

@@ -24,20 +24,12 @@ namespace {
 
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
+using platform_detail::SendText;
 
 std::vector<AnsiString> LinesOf(TStrings* Lines) {
   std::vector<AnsiString> Result;
   for (int I = 0; I < Lines->Count(); ++I) Result.push_back(Lines->Strings(I));
   return Result;
-}
-
-void Type(const AnsiString& Text) {
-  for (char C : Text) {
-    if (C == '\n')
-      SendKey(VK_RETURN, {}, '\r');
-    else
-      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
-  }
 }
 
 std::filesystem::path WriteTemp(const std::string& Name, const std::string& Bytes) {
@@ -140,18 +132,18 @@ TEST_F(MemoTest, TypedTextBecomesTheLinesAndSurvivesANewWindow) {
   Memo->SetFocus();
   ProcessEvents();
   ASSERT_TRUE(Memo->Focused());
-  Type("ab\nc");
+  SendText("ab\nc");
   EXPECT_GT(Changes, 0);
   EXPECT_TRUE(Memo->Modified());
   EXPECT_EQ(Memo->Lines()->Count(), 2);
   EXPECT_EQ(Memo->Text(), "ab\r\nc");
-  Type("\n");
+  SendText("\n");
   EXPECT_EQ(Memo->Lines()->Count(), 2) << "a break at the end makes no line";
 
   Memo->Lines()->Add("d");
   EXPECT_EQ(Memo->Text(), "ab\r\nc\r\nd\r\n");
   Memo->SetSelStart(100);
-  Type("e");
+  SendText("e");
   Memo->SetSelStart(1);
   // The pane's own text, read back before its window goes.
   Form.Hide();
@@ -331,7 +323,7 @@ TEST(EditText, TypingAndSettingTheTextAgree) {
   Edit->SetFocus();
   ProcessEvents();
   Edit->SetSelStart(2);
-  Type("c");
+  SendText("c");
   EXPECT_EQ(Edit->Text(), "abc");
   EXPECT_TRUE(Edit->Modified());
   Edit->SetText("caf\xe9");
@@ -344,7 +336,7 @@ TEST(EditText, TypingAndSettingTheTextAgree) {
   EXPECT_EQ(Edit->SelStart(), 1);
   EXPECT_EQ(Edit->SelLength(), 2);
   Edit->SetReadOnly(true);
-  Type("x");
+  SendText("x");
   EXPECT_EQ(Edit->Text(), "caf\xe9");
 }
 
