@@ -20,6 +20,7 @@
 #include <cctype>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsQt.h"
@@ -859,6 +860,15 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
   } EndGrab;
   Widget->render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
   SetImage(*Into, Image);
+}
+
+std::vector<TColor> GrabPixels(TWinControl* Control) {
+  TBitmap Image;
+  GrabControl(Control, &Image);
+  std::vector<TColor> Pixels;
+  for (int Y = 0; Y < Image.Height(); ++Y)
+    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
+  return Pixels;
 }
 
 void ProcessEvents() {

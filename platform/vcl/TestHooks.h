@@ -3,6 +3,8 @@
 // it, and a window painted into a bitmap. They need no window-system header, so that tests
 // drive controls through the platform's own types.
 
+#include <vector>
+
 #include "platform/classes/Classes.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
@@ -27,6 +29,9 @@ void SendText(const AnsiString& Text);
 // Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
 // takes the window's size; pixels that the paint leaves alone have the colour Background.
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlack);
+// The pixels that GrabControl gives for Control on black, row by row: for comparing what two
+// paints drew.
+std::vector<TColor> GrabPixels(TWinControl* Control);
 
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();

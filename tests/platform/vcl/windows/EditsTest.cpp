@@ -22,6 +22,7 @@
 
 namespace {
 
+using platform_detail::GrabPixels;
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
 using platform_detail::SendText;
@@ -176,16 +177,6 @@ TEST_F(MemoTest, LineOperationsEditTheText) {
   EXPECT_EQ(Memo->Text(), "one\r\ntwo\r\n");
 }
 
-// The pixels that a paint of Control's window draws, row by row.
-std::vector<TColor> PixelsOf(TWinControl* Control) {
-  TBitmap Image;
-  platform_detail::GrabControl(Control, &Image);
-  std::vector<TColor> Pixels;
-  for (int Y = 0; Y < Image.Height(); ++Y)
-    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
-  return Pixels;
-}
-
 size_t Differing(const std::vector<TColor>& A, const std::vector<TColor>& B) {
   if (A.size() != B.size()) return std::max(A.size(), B.size());
   size_t N = 0;
@@ -237,10 +228,10 @@ TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
       Memo->SetText("old text");
       Reference->SetText("old text");
       ProcessEvents();
-      const std::vector<TColor> Old = PixelsOf(Reference);
+      const std::vector<TColor> Old = GrabPixels(Reference);
       R.Give(Reference);
       ProcessEvents();
-      const std::vector<TColor> Expected = PixelsOf(Reference);
+      const std::vector<TColor> Expected = GrabPixels(Reference);
       ASSERT_NE(Differing(Expected, Old), 0u) << "the route changes nothing that shows";
 
       std::vector<TColor> Shown;
@@ -253,7 +244,7 @@ TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
           R.Give(Memo);
           return;
         }
-        Shown = PixelsOf(Memo);
+        Shown = GrabPixels(Memo);
         Look.SetEnabled(false);
         platform_detail::AnswerMessageBox(IDOK);
       };
