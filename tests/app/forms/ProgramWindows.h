@@ -18,6 +18,16 @@
 #include "platform/vcl/WinApi.h"
 #include "tests/support/TestEnvironment.h"
 
+// Deletes the program's three windows, the last made first, and forgets them.
+inline void DeleteProgramWindows() {
+  delete AboutForm1;
+  delete HelpForm1;
+  delete MainForm1;
+  AboutForm1 = nullptr;
+  HelpForm1 = nullptr;
+  MainForm1 = nullptr;
+}
+
 struct TShownMessage {
   AnsiString Text;
   AnsiString Caption;
@@ -45,12 +55,7 @@ class ProgramWindows : public testing::Test {
   void TearDown() override {
     SetMessageBoxHandler({});
     SetFileDialogHandler({});
-    delete AboutForm1;
-    delete HelpForm1;
-    delete MainForm1;
-    AboutForm1 = nullptr;
-    HelpForm1 = nullptr;
-    MainForm1 = nullptr;
+    DeleteProgramWindows();
   }
 
   // One tick of the main window's timer, as the event loop delivers it every 100 ms.
