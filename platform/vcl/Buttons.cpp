@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/ButtonFace.h"
 #include "platform/vcl/WinApi.h"
 
 TGlyphPlacement PlaceGlyphAndText(TSize FaceSize, TSize GlyphSize, TSize TextSize,
@@ -255,17 +256,9 @@ void TSpeedButton::PaintFace(const TRect& Face) {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -1, -1);
-    for (int Y = Inner.Top; Y < Inner.Bottom; ++Y)
-      for (int X = Inner.Left; X < Inner.Right; ++X)
-        C->SetPixel(X, Y, ((X + Y) & 1) ? clBtnFace : clBtnHighlight);
+    PaintDownPattern(C, Inner);
   }
-  if (FFlat) {
-    TRect R = Face;
-    if (Sunken)
-      DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
-    else if (FMouseInControl && IsEnabled())
-      DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
-  }
+  if (FFlat) PaintFlatEdge(C, Face, Sunken, FMouseInControl && IsEnabled());
 }
 
 // The image of the glyph for the button's state (up, disabled, pressed, down) at (X, Y).

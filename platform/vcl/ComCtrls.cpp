@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ButtonFace.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -876,17 +877,9 @@ void TToolButton::Paint() {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -2, -2);
-    for (int Y = Inner.Top; Y < Inner.Bottom; ++Y)
-      for (int X = Inner.Left; X < Inner.Right; ++X)
-        C->SetPixel(X, Y, ((X + Y) & 1) ? clBtnFace : clBtnHighlight);
+    PaintDownPattern(C, Inner);
   }
-  if (Flat) {
-    TRect R = Face;
-    if (Sunken)
-      DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
-    else if (FMouseInControl && Enabled)
-      DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
-  }
+  if (Flat) PaintFlatEdge(C, Face, Sunken, FMouseInControl && Enabled);
 
   // The picture, and under it the caption when the bar shows captions.
   TRect Content = Face;
