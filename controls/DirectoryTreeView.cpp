@@ -76,6 +76,16 @@ std::u16string Widened(const AnsiString& Path) {
   return Wide;
 }
 
+// Parses Path through Folder into Parsed; false when it cannot be converted or does not parse.
+bool ParsePath(IShellFolder* Folder, const AnsiString& Path, TIdList& Parsed) {
+  const std::u16string Wide = Widened(Path);
+  ULONG Eaten = 0;
+  return !Wide.empty() &&
+         SUCCEEDED(Folder->ParseDisplayName(nullptr, nullptr, Wide.c_str(), &Eaten, Parsed.Out(),
+                                            nullptr)) &&
+         Parsed.Get() != nullptr;
+}
+
 bool SameFileName(const AnsiString& A, const AnsiString& B) {
   return FileNamesIgnoreCase ? AnsiLowerCase(A) == AnsiLowerCase(B) : A == B;
 }
@@ -502,14 +512,8 @@ void TDirectoryTreeView::SetDirectory(const AnsiString& Path) {
 
   TRef<IShellFolder> Folder;
   if (FAILED(SHGetDesktopFolder(Folder.Out())) || !Folder) return;
-  const std::u16string Wide = Widened(Rest);
   TIdList Parsed(Malloc);
-  ULONG Eaten = 0;
-  if (Wide.empty() ||
-      FAILED(Folder->ParseDisplayName(nullptr, nullptr, Wide.c_str(), &Eaten, Parsed.Out(),
-                                      nullptr)) ||
-      !Parsed.Get())
-    return;
+  if (!ParsePath(Folder.Get(), Rest, Parsed)) return;
 
   TTreeNode* Current = RootNode();
   bool Alive = true;
@@ -577,14 +581,8 @@ AnsiString TDirectoryTreeView::GetFancyDriveName(const AnsiString& Path) {
   const TTreeItemData* Root = DataOf(RootNode());
   if (!Root || !Root->Folder) return {};
   IShellFolder* Folder = Root->Folder;
-  const std::u16string Wide = Widened(Path);
   TIdList Parsed(Malloc);
-  ULONG Eaten = 0;
-  if (Wide.empty() ||
-      FAILED(Folder->ParseDisplayName(nullptr, nullptr, Wide.c_str(), &Eaten, Parsed.Out(),
-                                      nullptr)) ||
-      !Parsed.Get())
-    return {};
+  if (!ParsePath(Folder, Path, Parsed)) return {};
   STRRET Name{};
   AnsiString Result;
   if (SUCCEEDED(Folder->GetDisplayNameOf(Parsed.Get(), SHGDN_NORMAL, &Name)))

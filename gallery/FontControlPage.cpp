@@ -111,15 +111,6 @@ AnsiString SenderName(TObject* Sender) {
   return "?";
 }
 
-TPanel* AddPanel(TWinControl* Parent, TAlign Align) {
-  auto* Panel = new TPanel(Parent);
-  Panel->SetParent(Parent);
-  Panel->SetBevelOuter(bvNone);
-  Panel->SetCaption("");
-  Panel->SetAlign(Align);
-  return Panel;
-}
-
 // A font to give the bar: a face of the screen's (or one it lacks), a size and styles.
 struct TPreset {
   AnsiString Name;

@@ -20,15 +20,6 @@ constexpr int HeaderHeight = 46;
 constexpr int LogHeight = 112;
 constexpr int MaxLogLines = 200;
 
-TPanel* AddPanel(TWinControl* Parent, TAlign Align) {
-  auto* Panel = new TPanel(Parent);
-  Panel->SetParent(Parent);
-  Panel->SetBevelOuter(bvNone);
-  Panel->SetCaption("");
-  Panel->SetAlign(Align);
-  return Panel;
-}
-
 TLabel* AddLabel(TWinControl* Parent, int Left, int Top, const AnsiString& Caption) {
   auto* Label = new TLabel(Parent);
   Label->SetParent(Parent);
@@ -39,6 +30,15 @@ TLabel* AddLabel(TWinControl* Parent, int Left, int Top, const AnsiString& Capti
 }
 
 }  // namespace
+
+TPanel* AddPanel(TWinControl* Parent, TAlign Align) {
+  auto* Panel = new TPanel(Parent);
+  Panel->SetParent(Parent);
+  Panel->SetBevelOuter(bvNone);
+  Panel->SetCaption("");
+  Panel->SetAlign(Align);
+  return Panel;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TEventLog

@@ -44,6 +44,10 @@ class TEventLog : public TMemo {
   int FCount = 0;
 };
 
+// A plain panel (no bevel, no caption) that Parent owns and holds, aligned to Align: the parts
+// of a page, and rows of a sample area.
+TPanel* AddPanel(TWinControl* Parent, TAlign Align);
+
 class TGalleryPage {
  public:
   TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const AnsiString& Note);

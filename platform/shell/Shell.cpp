@@ -177,16 +177,20 @@ HRESULT SetStrRet(STRRET* Name, const AnsiString& Text) {
   return S_OK;
 }
 
+AnsiString NarrowText(LPCWSTR Text) {
+  const int Bytes = WideCharToMultiByte(CP_ACP, 0, Text, -1, nullptr, 0, nullptr, nullptr);
+  AnsiString Result(static_cast<size_t>(Bytes), '\0');
+  WideCharToMultiByte(CP_ACP, 0, Text, -1, Result.data(), Bytes, nullptr, nullptr);
+  if (!Result.empty()) Result.pop_back();  // the terminator
+  return Result;
+}
+
 AnsiString StrRetText(STRRET& Name, LPCITEMIDLIST IdList) {
   switch (Name.uType) {
     case STRRET_WSTR: {
       AnsiString Text;
       if (Name.pOleStr) {
-        const int Bytes =
-            WideCharToMultiByte(CP_ACP, 0, Name.pOleStr, -1, nullptr, 0, nullptr, nullptr);
-        Text.resize(static_cast<size_t>(Bytes));
-        WideCharToMultiByte(CP_ACP, 0, Name.pOleStr, -1, Text.data(), Bytes, nullptr, nullptr);
-        if (!Text.empty()) Text.pop_back();  // the terminator
+        Text = NarrowText(Name.pOleStr);
         Allocator().Free(Name.pOleStr);
         Name.pOleStr = nullptr;
       }

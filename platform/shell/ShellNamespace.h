@@ -81,6 +81,9 @@ LPITEMIDLIST CombineIdLists(LPCITEMIDLIST First, LPCITEMIDLIST Second);
 // The bytes of the list's first id after its count.
 std::string_view IdBytes(LPCITEMIDLIST IdList);
 
+// Wide text (a display name given to ParseDisplayName, say) as 8-bit text, without its
+// terminator.
+AnsiString NarrowText(LPCWSTR Text);
 // Fills Name with wide text (STRRET_WSTR) from the shell allocator.
 HRESULT SetStrRet(STRRET* Name, const AnsiString& Text);
 // The text of Name, which IdList's first id gave (for STRRET_OFFSET); frees a wide text.

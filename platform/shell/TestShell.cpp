@@ -124,10 +124,7 @@ class TTestFolder final : public TComObject<IShellFolder, IID_IShellFolder> {
                            ULONG* Attributes) override {
     if (!DisplayName || !IdList) return E_POINTER;
     *IdList = nullptr;
-    const int Bytes = WideCharToMultiByte(CP_ACP, 0, DisplayName, -1, nullptr, 0, nullptr, nullptr);
-    AnsiString Name(static_cast<size_t>(Bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, DisplayName, -1, Name.data(), Bytes, nullptr, nullptr);
-    Name.pop_back();
+    const AnsiString Name = NarrowText(DisplayName);
     const TTestShellItem* Found = Name.empty() && FItem == FShell->Desktop() ? FItem : nullptr;
     std::function<void(const TTestShellItem*)> Search = [&](const TTestShellItem* I) {
       for (const auto& C : I->Children) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/ButtonFace.h"
 #include "platform/vcl/WinApi.h"
 
 TGlyphPlacement PlaceGlyphAndText(TSize FaceSize, TSize GlyphSize, TSize TextSize,
@@ -180,16 +181,13 @@ void TSpeedButton::Dispatch(TMessage& Message) {
     }
     case CM_ENABLEDCHANGED:
       if (!Enabled()) {
-        FHeld = false;
+        FPress.Cancel();
         FMouseInControl = false;
       }
       break;
     case WM_CANCELMODE:
       // The press lost the pointer: the face pops up and no click follows.
-      if (FHeld) {
-        FHeld = false;
-        Invalidate();
-      }
+      if (FPress.Cancel()) Invalidate();
       break;
     default:
       break;
@@ -199,25 +197,17 @@ void TSpeedButton::Dispatch(TMessage& Message) {
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled()) return;
-  FHeld = true;
-  FHeldInside = true;
-  Invalidate();
+  if (FPress.Press(Button, IsEnabled())) Invalidate();
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y));
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)))) Invalidate();
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || !FHeld) return;
-  FHeld = false;
+  if (!FPress.Release(Button)) return;
   const bool Clicked = PtInRect(ClientRect(), Point(X, Y));
   if (Clicked && FGroupIndex != 0) {
     if (!FDown)
@@ -262,21 +252,13 @@ void TSpeedButton::PaintFace(const TRect& Face) {
     C->Brush()->SetStyle(bsSolid);
     C->FillRect(Face);
   }
-  if (FDown && !(FHeld && FHeldInside)) {
+  if (FDown && !FPress.HeldInside()) {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -1, -1);
-    for (int Y = Inner.Top; Y < Inner.Bottom; ++Y)
-      for (int X = Inner.Left; X < Inner.Right; ++X)
-        C->SetPixel(X, Y, ((X + Y) & 1) ? clBtnFace : clBtnHighlight);
+    PaintDownPattern(C, Inner);
   }
-  if (FFlat) {
-    TRect R = Face;
-    if (Sunken)
-      DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
-    else if (FMouseInControl && IsEnabled())
-      DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
-  }
+  if (FFlat) PaintFlatEdge(C, Face, Sunken, FMouseInControl && IsEnabled());
 }
 
 // The image of the glyph for the button's state (up, disabled, pressed, down) at (X, Y).
@@ -298,7 +280,7 @@ void TSpeedButton::PaintGlyph(int X, int Y, int GW, int GH) {
   int Index = 0;
   if (!Enabled)
     Index = 1;
-  else if (FHeld && FHeldInside && FNumGlyphs > 2)
+  else if (FPress.HeldInside() && FNumGlyphs > 2)
     Index = 2;
   else if (FDown && FNumGlyphs > 3)
     Index = 3;

@@ -12,6 +12,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/System.h"
+#include "platform/vcl/ButtonPress.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 
@@ -81,7 +82,7 @@ class TSpeedButton : public TGraphicControl {
   void SetTransparent(bool Value);
 
   // Whether the face is drawn pressed in: held down by the mouse, or Down.
-  bool Pressed() const { return (FHeld && FHeldInside) || FDown; }
+  bool Pressed() const { return FPress.HeldInside() || FDown; }
   // Whether the pointer is over the button.
   bool MouseInControl() const { return FMouseInControl; }
 
@@ -111,8 +112,7 @@ class TSpeedButton : public TGraphicControl {
   int FMargin = -1;
   int FSpacing = 4;
   bool FTransparent = true;
-  bool FHeld = false;
-  bool FHeldInside = false;
+  TButtonPress FPress;
   bool FMouseInControl = false;
 };
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/ButtonFace.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -264,7 +265,7 @@ void TCustomUpDown::SetThousands(bool Value) {
 }
 
 bool TCustomUpDown::ArrowPressed(TUDBtnType Button) const {
-  return FHeld && FHeldInside && FHeldButton == Button;
+  return FPress.HeldInside() && FHeldButton == Button;
 }
 
 int TCustomUpDown::Clamped(int Value) const { return std::clamp(Value, Low(), High()); }
@@ -340,9 +341,7 @@ TUDBtnType TCustomUpDown::ArrowAt(int X, int Y) const {
 
 void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled()) return;
-  FHeld = true;
-  FHeldInside = true;
+  if (!FPress.Press(Button, IsEnabled())) return;
   FHeldButton = ArrowAt(X, Y);
   Invalidate();
   SetTimer(Handle(), RepeatTimer, FirstRepeatMs, nullptr);
@@ -351,11 +350,8 @@ void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 
 void TCustomUpDown::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y)) && ArrowAt(X, Y) == FHeldButton;
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)) && ArrowAt(X, Y) == FHeldButton))
+    Invalidate();
 }
 
 void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -364,8 +360,7 @@ void TCustomUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TCustomUpDown::StopRepeat() {
-  if (!FHeld) return;
-  FHeld = false;
+  if (!FPress.Cancel()) return;
   if (HandleAllocated()) KillTimer(Handle(), RepeatTimer);
   Invalidate();
 }
@@ -383,14 +378,14 @@ void TCustomUpDown::Dispatch(TMessage& Message) {
       Message.Result = FArrowKeys ? DLGC_WANTARROWS : 0;
       return;
     case WM_TIMER:
-      if (Message.WParam != static_cast<std::intptr_t>(RepeatTimer) || !FHeld) return;
+      if (Message.WParam != static_cast<std::intptr_t>(RepeatTimer) || !FPress.Held()) return;
       // A press that lost the pointer (to a message box, say) repeats no more.
       if (!MouseCapture()) {
         StopRepeat();
         return;
       }
       SetTimer(Handle(), RepeatTimer, RepeatMs, nullptr);
-      if (FHeldInside) Step(FHeldButton);
+      if (FPress.HeldInside()) Step(FHeldButton);
       return;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
@@ -442,7 +437,7 @@ void TCustomUpDown::Loaded() {
 }
 
 void TCustomUpDown::DestroyWnd() {
-  FHeld = false;
+  FPress.Cancel();
   TWinControl::DestroyWnd();
 }
 
@@ -820,7 +815,7 @@ void TToolButton::Dispatch(TMessage& Message) {
       break;
     }
     case CM_ENABLEDCHANGED:
-      if (!Enabled()) FHeld = false;
+      if (!Enabled()) FPress.Cancel();
       break;
     case CM_VISIBLECHANGED:
       if (TToolBar* Bar = ToolBar()) Bar->ButtonsChanged();
@@ -833,25 +828,17 @@ void TToolButton::Dispatch(TMessage& Message) {
 
 void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft || !IsEnabled() || IsSeparator()) return;
-  FHeld = true;
-  FHeldInside = true;
-  Invalidate();
+  if (FPress.Press(Button, IsEnabled() && !IsSeparator())) Invalidate();
 }
 
 void TToolButton::MouseMove(TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FHeld) return;
-  const bool Inside = PtInRect(ClientRect(), Point(X, Y));
-  if (Inside == FHeldInside) return;
-  FHeldInside = Inside;
-  Invalidate();
+  if (FPress.Move(PtInRect(ClientRect(), Point(X, Y)))) Invalidate();
 }
 
 void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || !FHeld) return;
-  FHeld = false;
+  if (!FPress.Release(Button)) return;
   const bool Clicked = PtInRect(ClientRect(), Point(X, Y));
   if (Clicked && FStyle == tbsCheck) {
     if (!FGrouped)
@@ -886,21 +873,13 @@ void TToolButton::Paint() {
     TRect R = Face;
     DrawFrameControl(DC, R, DFC_BUTTON, DFCS_BUTTONPUSH | (Sunken ? DFCS_PUSHED : 0u));
   }
-  if (FDown && !(FHeld && FHeldInside)) {
+  if (FDown && !FPress.HeldInside()) {
     // A button that stays down shows a checkered face, as the classic look has it.
     TRect Inner = Face;
     InflateRect(Inner, -2, -2);
-    for (int Y = Inner.Top; Y < Inner.Bottom; ++Y)
-      for (int X = Inner.Left; X < Inner.Right; ++X)
-        C->SetPixel(X, Y, ((X + Y) & 1) ? clBtnFace : clBtnHighlight);
+    PaintDownPattern(C, Inner);
   }
-  if (Flat) {
-    TRect R = Face;
-    if (Sunken)
-      DrawEdge(DC, R, BDR_SUNKENOUTER, BF_RECT);
-    else if (FMouseInControl && Enabled)
-      DrawEdge(DC, R, BDR_RAISEDINNER, BF_RECT);
-  }
+  if (Flat) PaintFlatEdge(C, Face, Sunken, FMouseInControl && Enabled);
 
   // The picture, and under it the caption when the bar shows captions.
   TRect Content = Face;

@@ -10,6 +10,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/System.h"
+#include "platform/vcl/ButtonPress.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/Graphics.h"
@@ -176,9 +177,8 @@ class TCustomUpDown : public TWinControl {
   TUDOrientation FOrientation = udVertical;
   bool FArrowKeys = true;
   bool FThousands = true;
-  bool FHeld = false;  // an arrow is held down by the mouse
+  TButtonPress FPress;  // of an arrow, by the mouse
   TUDBtnType FHeldButton = btNext;
-  bool FHeldInside = false;
   std::unique_ptr<platform_detail::TUpDownKeys> FKeys;
 };
 
@@ -333,7 +333,7 @@ class TToolButton : public TGraphicControl {
   TToolBar* ToolBar() const;
   int Index() const;
   // Whether the face is drawn pressed in: held down by the mouse, or Down.
-  bool Pressed() const { return (FHeld && FHeldInside) || FDown; }
+  bool Pressed() const { return FPress.HeldInside() || FDown; }
   bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
 
   void SetParent(TWinControl* AParent) override;
@@ -358,8 +358,7 @@ class TToolButton : public TGraphicControl {
   bool FAllowAllUp = false;
   int FImageIndex = -1;
   bool FWrap = false;
-  bool FHeld = false;
-  bool FHeldInside = false;
+  TButtonPress FPress;
   bool FMouseInControl = false;
 };
 

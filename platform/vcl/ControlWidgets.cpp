@@ -17,8 +17,10 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cctype>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsQt.h"
@@ -837,6 +839,15 @@ void SendKey(unsigned short Key, TShiftState Shift, char Char) {
   QCoreApplication::sendEvent(Target, &Release);
 }
 
+void SendText(const AnsiString& Text) {
+  for (char C : Text) {
+    if (C == '\n')
+      SendKey(VK_RETURN, {}, '\r');
+    else
+      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
+  }
+}
+
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
   Control->HandleNeeded();
   QWidget* Widget = WindowWidget(Control);
@@ -849,6 +860,15 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
   } EndGrab;
   Widget->render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
   SetImage(*Into, Image);
+}
+
+std::vector<TColor> GrabPixels(TWinControl* Control) {
+  TBitmap Image;
+  GrabControl(Control, &Image);
+  std::vector<TColor> Pixels;
+  for (int Y = 0; Y < Image.Height(); ++Y)
+    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
+  return Pixels;
 }
 
 void ProcessEvents() {

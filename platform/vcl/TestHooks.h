@@ -3,6 +3,8 @@
 // it, and a window painted into a bitmap. They need no window-system header, so that tests
 // drive controls through the platform's own types.
 
+#include <vector>
+
 #include "platform/classes/Classes.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
@@ -20,10 +22,16 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
 // A key press and release, delivered to the window that has the keyboard focus (or to the
 // active form). Char is the character that the key types, 0 for none.
 void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
+// Types Text, a key press for each character: a letter as the key of its capital, a line
+// break as Enter, any other character as the key of its own code.
+void SendText(const AnsiString& Text);
 
 // Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
 // takes the window's size; pixels that the paint leaves alone have the colour Background.
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlack);
+// The pixels that GrabControl gives for Control on black, row by row: for comparing what two
+// paints drew.
+std::vector<TColor> GrabPixels(TWinControl* Control);
 
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();

@@ -3,7 +3,6 @@
 // paths and names that a byte-limited or UTF-8-only design would lose.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,52 +12,21 @@
 #include "controls/DirectoryTreeView.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/vcl/Forms.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TEnvironment {
- public:
-  TEnvironment(const char* Name, const std::string& Value) : FName(Name) {
-    if (const char* Old = std::getenv(Name)) FOld = Old, FHad = true;
-    setenv(Name, Value.c_str(), 1);
-  }
-  ~TEnvironment() {
-    if (FHad)
-      setenv(FName, FOld.c_str(), 1);
-    else
-      unsetenv(FName);
-  }
-  TEnvironment(const TEnvironment&) = delete;
-  TEnvironment& operator=(const TEnvironment&) = delete;
-
- private:
-  const char* FName;
-  std::string FOld;
-  bool FHad = false;
-};
-
-std::string MakeTempDir() {
-  std::string Template = (fs::temp_directory_path() / "gleaner-tree-XXXXXX").string();
-  return mkdtemp(Template.data());
-}
+using test_support::TTemporaryHome;
 
 class ShellTree : public testing::Test {
  protected:
-  ShellTree()
-      : Home(MakeTempDir()),
-        HomeVar("HOME", Home),
-        ConfigVar("XDG_CONFIG_HOME", Home + "/.config") {
+  ShellTree() {
     for (const char* Dir : {"Desktop/notes", "DesktopOld/notes", "Documents/letters/2024"})
       fs::create_directories(Home + "/" + Dir);
     std::ofstream(Home + "/Documents/file.txt") << "x";
   }
-  ~ShellTree() override {
-    delete Tree;
-    std::error_code Ignored;
-    fs::remove_all(Home, Ignored);
-  }
+  ~ShellTree() override { delete Tree; }
 
   TDirectoryTreeView* Make() {
     Tree = new TDirectoryTreeView(&Form);
@@ -75,13 +43,8 @@ class ShellTree : public testing::Test {
     return nullptr;
   }
 
-  std::string Home;
-
- private:
-  TEnvironment HomeVar;
-  TEnvironment ConfigVar;
-
- protected:
+  TTemporaryHome FHome{"gleaner-tree"};
+  const std::string Home = FHome.Path();
   TForm Form{nullptr};
   TDirectoryTreeView* Tree = nullptr;
 };

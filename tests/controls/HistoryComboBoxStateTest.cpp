@@ -2,16 +2,15 @@
 // temporary folder, looked at from outside through TRegistry.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 #include <vector>
 
 #include "controls/HistoryComboBox.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -69,16 +68,8 @@ TTexts EntriesOf(const THistoryComboBox& Combo) {
 
 class HistoryComboBoxState : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AnsiString Template = testing::TempDir() + "history-store-XXXXXX";
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    FFolder = Template;
-    SetRegistryStoreFolder(FFolder);
-  }
-  void TearDown() override {
-    SetRegistryStoreFolder("");
-    std::filesystem::remove_all(FFolder);
-  }
+  void SetUp() override { SetRegistryStoreFolder(FFolder.Path()); }
+  void TearDown() override { SetRegistryStoreFolder(""); }
 
   // Empties the section key under both roots and stores Values in it.
   static void Store(const TStoredValues& Values) {
@@ -126,7 +117,7 @@ class HistoryComboBoxState : public ::testing::Test {
     return Result;
   }
 
-  AnsiString FFolder;
+  test_support::TTemporaryFolder FFolder{"history-store"};
 };
 
 TEST_F(HistoryComboBoxState, SaveStateReplacesTheStoredHistoryAndLoadStateGivesItBack) {

@@ -2,7 +2,6 @@
 // tree and its log shows the tree's events.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestHooks.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -21,13 +21,8 @@ namespace fs = std::filesystem;
 class TreePage : public testing::Test {
  protected:
   TreePage() {
-    std::string Template = (fs::temp_directory_path() / "gleaner-page-XXXXXX").string();
-    Home = mkdtemp(Template.data());
     fs::create_directories(Home + "/Desktop");
     fs::create_directories(Home + "/Documents/.secret");
-    if (const char* Old = std::getenv("HOME")) OldHome = Old;
-    setenv("HOME", Home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (Home + "/.config").c_str(), 1);
     Form.SetClientSize(800, 560);
     Sheet->SetParent(&Form);
     Sheet->SetAlign(alClient);
@@ -35,12 +30,7 @@ class TreePage : public testing::Test {
     Form.Show();
     platform_detail::ProcessEvents();
   }
-  ~TreePage() override {
-    Form.DestroyComponents();
-    setenv("HOME", OldHome.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(Home);
-  }
+  ~TreePage() override { Form.DestroyComponents(); }
 
   template <class T>
   T* Find(const char* Name) {
@@ -63,8 +53,8 @@ class TreePage : public testing::Test {
     return Text.find(Line) != AnsiString::npos;
   }
 
-  std::string Home;
-  std::string OldHome;
+  test_support::TTemporaryHome FHome{"gleaner-page"};
+  const std::string Home = FHome.Path();
   TForm Form{nullptr};
   TPanel* Sheet = new TPanel(&Form);
 };

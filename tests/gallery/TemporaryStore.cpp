@@ -2,29 +2,28 @@
 // reads or writes the registry never touches the user's.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "platform/registry/Registry.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
 class TTemporaryStore : public testing::Environment {
  public:
   void SetUp() override {
-    AnsiString Template = testing::TempDir() + "gallery-store-XXXXXX";
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    FFolder = Template;
-    SetRegistryStoreFolder(FFolder);
+    FFolder.emplace("gallery-store");
+    SetRegistryStoreFolder(FFolder->Path());
   }
   void TearDown() override {
     SetRegistryStoreFolder("");
-    std::filesystem::remove_all(FFolder);
+    FFolder.reset();
   }
 
  private:
-  AnsiString FFolder;
+  // Made in SetUp: the environment itself lives as long as the process.
+  std::optional<test_support::TTemporaryFolder> FFolder;
 };
 
 // Part of the test program itself, not of a library, so the linker keeps it.

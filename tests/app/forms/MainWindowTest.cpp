@@ -15,15 +15,7 @@ namespace {
 
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
-
-void Type(const AnsiString& Text) {
-  for (char C : Text) {
-    if (C == '\n')
-      SendKey(VK_RETURN, {}, '\r');
-    else
-      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
-  }
-}
+using platform_detail::SendText;
 
 using MainWindow = ProgramWindows;
 
@@ -51,7 +43,7 @@ TEST_F(MainWindow, ConvertSavesTheListShowsItAndMovesTheFocusToClose) {
       MainForm1->Memo1->Clear();
       MainForm1->Memo1->SetFocus();
       ProcessEvents();
-      Type(C.Input);
+      SendText(C.Input);
     } else {
       MainForm1->Memo1->Lines()->LoadFromFile(WriteFile("input.txt", C.Input));
     }
@@ -118,7 +110,7 @@ TEST_F(MainWindow, TheTimerEnablesConvertWhileThePaneHasLines) {
   EXPECT_FALSE(MainForm1->ConvertButton->Enabled()) << "an empty pane";
   MainForm1->Memo1->SetFocus();
   ProcessEvents();
-  Type("x");
+  SendText("x");
   MainTick();
   EXPECT_TRUE(MainForm1->ConvertButton->Enabled()) << "typed text";
   SendKey(VK_BACK);

@@ -16,6 +16,17 @@
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
+#include "tests/support/TestEnvironment.h"
+
+// Deletes the program's three windows, the last made first, and forgets them.
+inline void DeleteProgramWindows() {
+  delete AboutForm1;
+  delete HelpForm1;
+  delete MainForm1;
+  AboutForm1 = nullptr;
+  HelpForm1 = nullptr;
+  MainForm1 = nullptr;
+}
 
 struct TShownMessage {
   AnsiString Text;
@@ -39,20 +50,12 @@ class ProgramWindows : public testing::Test {
       Messages.push_back({Text, Caption, Flags});
       return IDOK;
     });
-    char Template[] = "/tmp/gleaner-forms-XXXXXX";
-    Folder = mkdtemp(Template);
   }
 
   void TearDown() override {
     SetMessageBoxHandler({});
     SetFileDialogHandler({});
-    delete AboutForm1;
-    delete HelpForm1;
-    delete MainForm1;
-    AboutForm1 = nullptr;
-    HelpForm1 = nullptr;
-    MainForm1 = nullptr;
-    std::filesystem::remove_all(Folder);
+    DeleteProgramWindows();
   }
 
   // One tick of the main window's timer, as the event loop delivers it every 100 ms.
@@ -85,5 +88,6 @@ class ProgramWindows : public testing::Test {
   }
 
   std::vector<TShownMessage> Messages;
-  std::filesystem::path Folder;
+  test_support::TTemporaryFolder FFolder{"gleaner-forms"};
+  const std::filesystem::path Folder = FFolder.Path();
 };

@@ -1,10 +1,9 @@
 // The program's start: the three windows created and shown as the program does it.
 
+#include "ProgramWindows.h"
+
 #include <gtest/gtest.h>
 
-#include "app/AboutForm.h"
-#include "app/HelpForm.h"
-#include "app/MainForm.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/TestHooks.h"
 
@@ -40,12 +39,7 @@ TEST(StartUp, TheMainWindowIsActiveWithTheFocusOnConvertAndTheHelpWindowBesideIt
   EXPECT_EQ(ActiveControl, MainForm1->ConvertButton);
   EXPECT_TRUE(HelpShown);
 
-  delete AboutForm1;
-  delete HelpForm1;
-  delete MainForm1;
-  AboutForm1 = nullptr;
-  HelpForm1 = nullptr;
-  MainForm1 = nullptr;
+  DeleteProgramWindows();
   platform_detail::RestartApplication();
 }
 

@@ -84,19 +84,7 @@ TEST_F(TRegistryStoreTest, TheFirstWriteMakesTheFolderAndTheStore) {
 }
 
 TEST_F(TRegistryStoreTest, TheDefaultFolderIsSharedInTheConfigurationFolder) {
-  struct TEnv {
-    const char* Name;
-    std::optional<std::string> Saved;
-    explicit TEnv(const char* N) : Name(N) {
-      if (const char* V = getenv(N)) Saved = V;
-    }
-    ~TEnv() {
-      if (Saved)
-        setenv(Name, Saved->c_str(), 1);
-      else
-        unsetenv(Name);
-    }
-  } Xdg("XDG_CONFIG_HOME"), Home("HOME");
+  const test_support::TScopedEnvironmentVariable Xdg("XDG_CONFIG_HOME"), Home("HOME");
   SetRegistryStoreFolder("");
   const AnsiString Program = "gleaner";
 

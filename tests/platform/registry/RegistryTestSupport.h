@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/registry/Registry.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace registry_test {
 
@@ -69,23 +70,15 @@ inline bool ExecFile(const AnsiString& File, const char* Sql) {
 
 class TRegistryFixture : public testing::Test {
  protected:
-  void SetUp() override {
-    AnsiString Template = testing::TempDir() + "registry-test-XXXXXX";
-    ASSERT_NE(mkdtemp(Template.data()), nullptr);
-    FRoot = Template;
-    // Not made here: the first write makes it.
-    FFolder = FRoot + "/settings";
-    SetRegistryStoreFolder(FFolder);
-  }
-  void TearDown() override {
-    SetRegistryStoreFolder("");
-    std::filesystem::remove_all(FRoot);
-  }
+  void SetUp() override { SetRegistryStoreFolder(FFolder); }
+  void TearDown() override { SetRegistryStoreFolder(""); }
 
   AnsiString StoreFile() const { return FFolder + "/registry.sqlite"; }
 
-  AnsiString FRoot;
-  AnsiString FFolder;
+  test_support::TTemporaryFolder FTemporary{"registry-test"};
+  const AnsiString FRoot = FTemporary.Path();
+  // Not made here: the first write makes it.
+  const AnsiString FFolder = FRoot + "/settings";
 };
 
 }  // namespace registry_test

@@ -16,51 +16,21 @@
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/ShlObj.h"
 #include "platform/vcl/Graphics.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace shell_test;
-
-// Sets an environment variable for the life of the object.
-class TEnvironment {
- public:
-  TEnvironment(const char* Name, const std::string& Value) : FName(Name) {
-    if (const char* Old = std::getenv(Name)) FOld = Old, FHad = true;
-    setenv(Name, Value.c_str(), 1);
-  }
-  ~TEnvironment() {
-    if (FHad)
-      setenv(FName, FOld.c_str(), 1);
-    else
-      unsetenv(FName);
-  }
-  TEnvironment(const TEnvironment&) = delete;
-  TEnvironment& operator=(const TEnvironment&) = delete;
-
- private:
-  const char* FName;
-  std::string FOld;
-  bool FHad = false;
-};
-
-std::string MakeTempDir() {
-  std::string Template = (fs::temp_directory_path() / "gleaner-shell-XXXXXX").string();
-  return mkdtemp(Template.data());
-}
+using test_support::TTemporaryHome;
 
 class PlatformNamespace : public testing::Test {
  protected:
-  PlatformNamespace()
-      : Home(MakeTempDir()),
-        HomeVar("HOME", Home),
-        ConfigVar("XDG_CONFIG_HOME", Home + "/.config") {
-    fs::create_directories(Home + "/Desktop");
-  }
+  PlatformNamespace() { fs::create_directories(Home + "/Desktop"); }
   ~PlatformNamespace() override {
+    // A test may take the owner's rights away; the folder must go all the same.
     std::error_code Ignored;
     fs::permissions(Home, fs::perms::owner_all, fs::perm_options::add, Ignored);
-    fs::remove_all(Home, Ignored);
   }
 
   void Dir(const std::string& Path) { fs::create_directories(Home + "/" + Path); }
@@ -83,11 +53,10 @@ class PlatformNamespace : public testing::Test {
     return NameOf(Desktop(), Parsed.P, SHGDN_FORPARSING);
   }
 
-  std::string Home;
+  TTemporaryHome FHome{"gleaner-shell"};
+  const std::string Home = FHome.Path();
 
  private:
-  TEnvironment HomeVar;
-  TEnvironment ConfigVar;
   TRef<IShellFolder> FDesktop;
 };
 

@@ -119,14 +119,7 @@ TEST_F(CheckBoxTest, ANewWindowShowsTheStateTheObjectHolds) {
   auto* Elsewhere = Place<TEdit>(10, 40);  // the focus, which would mark the box, stays here
   Show();
   Focus(Elsewhere);
-  auto Shot = [this] {
-    TBitmap Image;
-    platform_detail::GrabControl(Box, &Image);
-    std::vector<TColor> Pixels;
-    for (int Y = 0; Y < Image.Height(); ++Y)
-      for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
-    return Pixels;
-  };
+  auto Shot = [this] { return platform_detail::GrabPixels(Box); };
   const auto Unchecked = Shot();
   Box->SetChecked(true);
   const auto Checked = Shot();
@@ -147,14 +140,7 @@ TEST_F(CheckBoxTest, ANewWindowShowsTheStateTheObjectHolds) {
 TEST_F(CheckBoxTest, TheFocusedBoxMarksItsCaption) {
   auto* Other = Place<TCheckBox>(10, 40);
   Show();
-  auto Shot = [this] {
-    TBitmap Image;
-    platform_detail::GrabControl(Box, &Image);
-    std::vector<TColor> Pixels;
-    for (int Y = 0; Y < Image.Height(); ++Y)
-      for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
-    return Pixels;
-  };
+  auto Shot = [this] { return platform_detail::GrabPixels(Box); };
   Focus(Other);
   const auto Plain = Shot();
   Focus(Box);

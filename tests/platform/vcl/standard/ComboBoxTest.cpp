@@ -238,7 +238,7 @@ TEST_F(ComboBoxTest, TheWindowShowsTheSelectionAndTheTextItIsGiven) {
     EXPECT_EQ(Combo->Text(), "banana");
     if (HasField(Style)) {
       SendKey(VK_END);
-      Type("s");
+      SendText("s");
       EXPECT_EQ(Combo->Text(), "bananas");
       EXPECT_EQ(Combo->ItemIndex(), -1);
     }
@@ -269,8 +269,8 @@ TEST_F(ComboBoxTest, TypingRaisesOnChangeAndSelectsTheItemItSpells) {
   Fill();
   Show();
   Focus(Combo);
-  Type("Ban");
-  Type("ana");
+  SendText("Ban");
+  SendText("ana");
   EXPECT_EQ(Combo->Text(), "Banana");
   EXPECT_EQ(Combo->ItemIndex(), 1);
   EXPECT_EQ(Events,
@@ -338,7 +338,7 @@ TEST_F(ComboBoxTest, EnterGoesToTheDefaultButtonAndTypingStopsAtMaxLength) {
   Fill();
   Show();
   Focus(Combo);
-  Type("apple");
+  SendText("apple");
   EXPECT_EQ(Combo->Text(), "app");
   SendKey(VK_RETURN, {}, '\r');
   EXPECT_EQ(Pressed, 1);

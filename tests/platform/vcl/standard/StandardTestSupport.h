@@ -12,6 +12,7 @@ namespace standard_test {
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
 using platform_detail::SendMouse;
+using platform_detail::SendText;
 using platform_detail::TMouseAction;
 
 inline void ClickAt(TControl* Control, int X, int Y) {
@@ -19,11 +20,6 @@ inline void ClickAt(TControl* Control, int X, int Y) {
   SendMouse(Control, TMouseAction::Press, X, Y);
   SendMouse(Control, TMouseAction::Release, X, Y);
   ProcessEvents();
-}
-
-inline void Type(const char* Text) {
-  for (const char* C = Text; *C; ++C)
-    SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(*C))), {}, *C);
 }
 
 // A form of 400 x 300 that the test shows when it needs windows.

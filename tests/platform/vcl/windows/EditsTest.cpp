@@ -22,22 +22,15 @@
 
 namespace {
 
+using platform_detail::GrabPixels;
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
+using platform_detail::SendText;
 
 std::vector<AnsiString> LinesOf(TStrings* Lines) {
   std::vector<AnsiString> Result;
   for (int I = 0; I < Lines->Count(); ++I) Result.push_back(Lines->Strings(I));
   return Result;
-}
-
-void Type(const AnsiString& Text) {
-  for (char C : Text) {
-    if (C == '\n')
-      SendKey(VK_RETURN, {}, '\r');
-    else
-      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
-  }
 }
 
 std::filesystem::path WriteTemp(const std::string& Name, const std::string& Bytes) {
@@ -140,18 +133,18 @@ TEST_F(MemoTest, TypedTextBecomesTheLinesAndSurvivesANewWindow) {
   Memo->SetFocus();
   ProcessEvents();
   ASSERT_TRUE(Memo->Focused());
-  Type("ab\nc");
+  SendText("ab\nc");
   EXPECT_GT(Changes, 0);
   EXPECT_TRUE(Memo->Modified());
   EXPECT_EQ(Memo->Lines()->Count(), 2);
   EXPECT_EQ(Memo->Text(), "ab\r\nc");
-  Type("\n");
+  SendText("\n");
   EXPECT_EQ(Memo->Lines()->Count(), 2) << "a break at the end makes no line";
 
   Memo->Lines()->Add("d");
   EXPECT_EQ(Memo->Text(), "ab\r\nc\r\nd\r\n");
   Memo->SetSelStart(100);
-  Type("e");
+  SendText("e");
   Memo->SetSelStart(1);
   // The pane's own text, read back before its window goes.
   Form.Hide();
@@ -182,16 +175,6 @@ TEST_F(MemoTest, LineOperationsEditTheText) {
   Other.Add("two");
   Memo->Lines()->Assign(&Other);
   EXPECT_EQ(Memo->Text(), "one\r\ntwo\r\n");
-}
-
-// The pixels that a paint of Control's window draws, row by row.
-std::vector<TColor> PixelsOf(TWinControl* Control) {
-  TBitmap Image;
-  platform_detail::GrabControl(Control, &Image);
-  std::vector<TColor> Pixels;
-  for (int Y = 0; Y < Image.Height(); ++Y)
-    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
-  return Pixels;
 }
 
 size_t Differing(const std::vector<TColor>& A, const std::vector<TColor>& B) {
@@ -245,10 +228,10 @@ TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
       Memo->SetText("old text");
       Reference->SetText("old text");
       ProcessEvents();
-      const std::vector<TColor> Old = PixelsOf(Reference);
+      const std::vector<TColor> Old = GrabPixels(Reference);
       R.Give(Reference);
       ProcessEvents();
-      const std::vector<TColor> Expected = PixelsOf(Reference);
+      const std::vector<TColor> Expected = GrabPixels(Reference);
       ASSERT_NE(Differing(Expected, Old), 0u) << "the route changes nothing that shows";
 
       std::vector<TColor> Shown;
@@ -261,7 +244,7 @@ TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
           R.Give(Memo);
           return;
         }
-        Shown = PixelsOf(Memo);
+        Shown = GrabPixels(Memo);
         Look.SetEnabled(false);
         platform_detail::AnswerMessageBox(IDOK);
       };
@@ -331,7 +314,7 @@ TEST(EditText, TypingAndSettingTheTextAgree) {
   Edit->SetFocus();
   ProcessEvents();
   Edit->SetSelStart(2);
-  Type("c");
+  SendText("c");
   EXPECT_EQ(Edit->Text(), "abc");
   EXPECT_TRUE(Edit->Modified());
   Edit->SetText("caf\xe9");
@@ -344,7 +327,7 @@ TEST(EditText, TypingAndSettingTheTextAgree) {
   EXPECT_EQ(Edit->SelStart(), 1);
   EXPECT_EQ(Edit->SelLength(), 2);
   Edit->SetReadOnly(true);
-  Type("x");
+  SendText("x");
   EXPECT_EQ(Edit->Text(), "caf\xe9");
 }
 

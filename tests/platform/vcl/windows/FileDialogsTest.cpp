@@ -17,6 +17,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FileDialogs.h"
 #include "platform/vcl/WinApi.h"
+#include "tests/support/TestEnvironment.h"
 
 extern char** environ;
 
@@ -72,8 +73,6 @@ struct TAsked {
 class FileDialogOptions : public testing::Test {
  protected:
   void SetUp() override {
-    char Template[] = "/tmp/gleaner-dialogs-XXXXXX";
-    Folder = mkdtemp(Template);
     Existing = (Folder / "existing.txt").string();
     std::ofstream(Existing) << "kept";
     Previous = SetMessageBoxHandler(
@@ -88,12 +87,12 @@ class FileDialogOptions : public testing::Test {
   void TearDown() override {
     SetMessageBoxHandler(Previous);
     SetFileDialogHandler({});
-    std::filesystem::remove_all(Folder);
   }
 
   std::string In(const std::string& Name) const { return (Folder / Name).string(); }
 
-  std::filesystem::path Folder;
+  test_support::TTemporaryFolder FFolder{"gleaner-dialogs"};
+  const std::filesystem::path Folder = FFolder.Path();
   std::string Existing;
   std::vector<TAsked> Asked;
   std::vector<int> Answers;
@@ -289,10 +288,10 @@ TEST_F(FileDialogOptions, SizingAndTheReadOnlyBoxFollowTheirOptions) {
 }
 
 TEST(FileDialogsOnDisk, TheDialogsReadAndWriteNoSettingsOfTheirOwn) {
-  char HomeTemplate[] = "/tmp/gleaner-dialog-home-XXXXXX";
-  char PlaceTemplate[] = "/tmp/gleaner-dialog-files-XXXXXX";
-  const std::filesystem::path Home = mkdtemp(HomeTemplate);
-  const std::filesystem::path Place = mkdtemp(PlaceTemplate);
+  const test_support::TTemporaryFolder HomeFolder("gleaner-dialog-home");
+  const test_support::TTemporaryFolder PlaceFolder("gleaner-dialog-files");
+  const std::filesystem::path Home = HomeFolder.Path();
+  const std::filesystem::path Place = PlaceFolder.Path();
   std::filesystem::create_directory(Home / "config");
   std::ofstream(Place / "chosen.txt") << "words";
 
@@ -321,8 +320,6 @@ TEST(FileDialogsOnDisk, TheDialogsReadAndWriteNoSettingsOfTheirOwn) {
   for (const auto& Entry : std::filesystem::recursive_directory_iterator(Home))
     if (Entry.path() != Home / "config") Left.push_back(Entry.path().string());
   EXPECT_EQ(Left, std::vector<std::string>{});
-  std::filesystem::remove_all(Home);
-  std::filesystem::remove_all(Place);
 }
 
 TEST(FileDialogs, PathsJoinUnderTheHomeFolder) {
