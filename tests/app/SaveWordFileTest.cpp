@@ -71,7 +71,7 @@ TEST_F(SaveWordFile, WritesEachWordWithItsLineEnd) {
 TEST_F(SaveWordFile, EmptyListGivesZeroBytes) {
   const std::string path = PathOf("list.txt");
   Write(path, "an earlier list\r\n");
-  gleaner::SaveWordFile({}, path);
+  gleaner::SaveWordFile(Words{}, path);
   EXPECT_TRUE(fs::is_regular_file(path));
   EXPECT_EQ(fs::file_size(path), 0u);
 }

@@ -1,0 +1,71 @@
+// WordList: a sorted list of words in one block of memory, the words' bytes back to back and
+// where each ends; what a collector gives, and what the word-list file is written from.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gleaner {
+
+class WordList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator() = default;
+    Iterator(const WordList* list, std::size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const WordList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  std::size_t Size() const { return ends_.size(); }
+  bool Empty() const { return ends_.empty(); }
+  // The bytes of all words together.
+  std::size_t Bytes() const { return bytes_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, Size()}; }
+
+  void Reserve(std::size_t words, std::size_t bytes) {
+    ends_.reserve(words);
+    bytes_.reserve(bytes);
+  }
+  void Append(std::string_view word) {
+    bytes_ += word;
+    ends_.push_back(bytes_.size());
+  }
+  // Appends another list's words, in order.
+  void Append(const WordList& other);
+
+  std::vector<std::string> ToStrings() const;
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
+}  // namespace gleaner
