@@ -54,10 +54,16 @@ struct WordCollector::Impl {
       : filter(std::size_t(std::max<std::int32_t>(minimum, 1))),
         chunkSize(std::max<std::size_t>(options.chunkSize, 1)),
         memory(options.memory != nullptr ? *options.memory : SystemMemory()),
-        team(std::max(1u, options.threads),
-             options.threadStarter != nullptr ? *options.threadStarter : SystemThreads()),
-        table(std::make_unique<WordTable>(memory, team.Size())),
-        buffers(team.Size()) {}
+        starter(options.threadStarter != nullptr ? *options.threadStarter : SystemThreads()),
+        wanted(std::max(1u, options.threads)),
+        table(std::make_unique<WordTable>(memory, wanted)),
+        buffers(wanted) {}
+
+  // The threads are started when a scan first needs them.
+  ThreadTeam& Team() {
+    if (!team) team = std::make_unique<ThreadTeam>(wanted, starter);
+    return *team;
+  }
 
   // The bytes of a chunk: in place for text, read into the member's buffer for a file.
   std::string_view Fetch(const Piece& piece, std::size_t index, unsigned member) {
@@ -78,7 +84,7 @@ struct WordCollector::Impl {
     std::vector<ChunkRef> chunks;
     for (std::size_t p = 0; p < pieces.size(); ++p)
       for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});
-    if (team.Size() == 1 || total < 2 * chunkSize)
+    if (wanted == 1 || total < 2 * chunkSize || Team().Size() == 1)
       ScanAlone(pieces, chunks);
     else
       ScanTogether(pieces, chunks);
@@ -101,6 +107,7 @@ struct WordCollector::Impl {
   // On every member of the team: each takes the next chunk, learns the tag state it starts in
   // (TagStates) and scans it; all add to the one table.
   void ScanTogether(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
+    ThreadTeam& team = Team();
     TagStates states(chunks.size(), inTag);
     GrowthGate gate(*table, team.Size());
     std::atomic<std::size_t> next{0};
@@ -138,8 +145,10 @@ struct WordCollector::Impl {
   }
 
   WordList Finish() {
-    WordList list = SortWords(*table, team);
-    table = std::make_unique<WordTable>(memory, team.Size());
+    // A list that no scan took threads for is sorted alone.
+    ThreadTeam alone(1, starter);
+    WordList list = SortWords(*table, team ? *team : alone);
+    table = std::make_unique<WordTable>(memory, wanted);
     inTag = false;
     return list;
   }
@@ -147,7 +156,9 @@ struct WordCollector::Impl {
   LengthFilter filter;
   std::size_t chunkSize;
   MemorySource& memory;
-  ThreadTeam team;
+  ThreadStarter& starter;
+  unsigned wanted;
+  std::unique_ptr<ThreadTeam> team;
   std::unique_ptr<WordTable> table;
   std::vector<std::vector<char>> buffers;  // each member's, for the chunks of files
   bool inTag = false;
@@ -159,7 +170,7 @@ WordCollector::WordCollector(std::int32_t minimum, Options options)
 
 WordCollector::~WordCollector() = default;
 
-unsigned WordCollector::Threads() const { return impl_->team.Size(); }
+unsigned WordCollector::Threads() const { return impl_->Team().Size(); }
 
 void WordCollector::ScanLine(std::string_view line) { impl_->ScanLine(line); }
 

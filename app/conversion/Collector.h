@@ -59,7 +59,8 @@ class WordCollector {
   WordCollector(const WordCollector&) = delete;
   WordCollector& operator=(const WordCollector&) = delete;
 
-  // The threads it runs on: fewer than asked when the system would not create more.
+  // The threads it runs on: fewer than asked when the system would not create more. They are
+  // created when a scan first needs them, or when this is asked.
   unsigned Threads() const;
 
   // One line.

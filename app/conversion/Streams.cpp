@@ -73,7 +73,9 @@ class BlockReader {
       : source_(source), blockSize_(std::max<std::size_t>(blockSize, 64)) {}
 
   void Fill(Block& block) {
-    if (block.bytes.size() < blockSize_) block.bytes.resize(blockSize_);
+    // What followed the last cut may be longer than a block, after a block that had to grow.
+    const std::size_t size = std::max(blockSize_, 2 * rest_.size());
+    if (block.bytes.size() < size) block.bytes.resize(size);
     std::memcpy(block.bytes.data(), rest_.data(), rest_.size());
     std::size_t filled = rest_.size();
     bool ended = false;
