@@ -74,12 +74,13 @@ std::atomic<std::size_t> active{Paths().size() - 1};
 
 void ClassifyPortable(const Byte* p, std::size_t blocks, BlockMasks* out) {
   for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) {
-    BlockMasks masks{0, 0, 0};
+    BlockMasks masks{0, 0, 0, 0};
     for (unsigned i = 0; i < 8; ++i) {
       const std::uint64_t x = LoadLittleEndian(p + 8 * i);
       masks.letters |= GatherHighBits(LetterBytes(x)) << (8 * i);
-      masks.opens |= GatherHighBits(BytesEqual(x, '<') | BytesEqual(x, '&')) << (8 * i);
+      masks.opens |= GatherHighBits(BytesEqual(x, '<')) << (8 * i);
       masks.closes |= GatherHighBits(BytesEqual(x, '>')) << (8 * i);
+      masks.amps |= GatherHighBits(BytesEqual(x, '&')) << (8 * i);
     }
     out[b] = masks;
   }

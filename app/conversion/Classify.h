@@ -18,8 +18,9 @@ constexpr std::size_t kBlockBytes = 64;
 // Bit i of a mask stands for byte i of the block.
 struct BlockMasks {
   std::uint64_t letters;  // a to z, A to Z
-  std::uint64_t opens;    // '<' and '&', where markup may start
+  std::uint64_t opens;    // '<'
   std::uint64_t closes;   // '>'
+  std::uint64_t amps;     // '&', where a character reference may start
 };
 
 // Masks for `blocks` whole blocks from p.

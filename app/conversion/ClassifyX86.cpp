@@ -36,12 +36,13 @@ inline unsigned EqualBits16(__m128i v, char c) {
 
 void ClassifySse2(const Byte* p, std::size_t blocks, BlockMasks* out) {
   for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) {
-    BlockMasks masks{0, 0, 0};
+    BlockMasks masks{0, 0, 0, 0};
     for (unsigned i = 0; i < 4; ++i) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
       masks.letters |= std::uint64_t(LetterBits16(v)) << (16 * i);
-      masks.opens |= std::uint64_t(EqualBits16(v, '<') | EqualBits16(v, '&')) << (16 * i);
+      masks.opens |= std::uint64_t(EqualBits16(v, '<')) << (16 * i);
       masks.closes |= std::uint64_t(EqualBits16(v, '>')) << (16 * i);
+      masks.amps |= std::uint64_t(EqualBits16(v, '&')) << (16 * i);
     }
     out[b] = masks;
   }
@@ -52,9 +53,9 @@ void ClassifySse2(const Byte* p, std::size_t blocks, BlockMasks* out) {
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     out[b].letters = LetterBits32(low) | LetterBits32(high) << 32;
-    out[b].opens = (EqualBits32(low, '<') | EqualBits32(low, '&')) |
-                   (EqualBits32(high, '<') | EqualBits32(high, '&')) << 32;
+    out[b].opens = EqualBits32(low, '<') | EqualBits32(high, '<') << 32;
     out[b].closes = EqualBits32(low, '>') | EqualBits32(high, '>') << 32;
+    out[b].amps = EqualBits32(low, '&') | EqualBits32(high, '&') << 32;
   }
 }
 

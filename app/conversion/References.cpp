@@ -1,6 +1,8 @@
 #include "app/conversion/References.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -38,6 +40,35 @@ std::size_t NumericLength(const Byte* amp, const Byte* end) {
   return 1;
 }
 
+// The names in an open-addressing table, so that a name is found with one or two comparisons.
+class NameTable {
+ public:
+  NameTable() {
+    for (std::string_view name : kNames) {
+      std::size_t i = SlotOf(name);
+      while (!slots_[i].empty()) i = (i + 1) % kSlots;
+      slots_[i] = name;
+    }
+  }
+  bool Contains(std::string_view name) const {
+    for (std::size_t i = SlotOf(name);; i = (i + 1) % kSlots) {
+      if (slots_[i] == name) return true;
+      if (slots_[i].empty()) return false;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 8192;
+  static std::size_t SlotOf(std::string_view name) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : name) h = (h ^ Byte(c)) * 0x100000001b3ull;
+    return std::size_t(h >> 51) % kSlots;
+  }
+  std::array<std::string_view, kSlots> slots_{};
+};
+
+static_assert(std::size(kNames) < 8192 / 2);
+
 std::size_t NamedLength(const Byte* amp, const Byte* end) {
   char name[kLongestName];
   std::size_t length = 0;
@@ -48,14 +79,11 @@ std::size_t NamedLength(const Byte* amp, const Byte* end) {
   }
   if (length == 0 || p == end || *p != ';') return 1;
   name[length++] = ';';
-  const bool known =
-      std::binary_search(std::begin(kNames), std::end(kNames), std::string_view(name, length));
-  return known ? length + 1 : 1;
+  static const NameTable table;
+  return table.Contains(std::string_view(name, length)) ? length + 1 : 1;
 }
 
 }  // namespace
-
-static_assert(std::is_sorted(std::begin(kNames), std::end(kNames)));
 
 std::size_t ReferenceLength(const Byte* amp, const Byte* end) {
   if (end - amp < 3) return 1;

@@ -65,10 +65,21 @@ inline LengthFilter::LengthFilter(std::size_t minimum)
 
 namespace scan_detail {
 
-inline unsigned LowestBit(std::uint64_t bits) { return unsigned(std::countr_zero(bits)); }
+// Of bits that are not all clear.
+inline unsigned LowestBit(std::uint64_t bits) { return unsigned(__builtin_ctzll(bits)); }
 inline std::uint64_t BitsFrom(unsigned position) { return ~std::uint64_t{0} << position; }
 
 }  // namespace scan_detail
+
+// The bytes of a block that lie inside tags, given whether the block starts inside one: from
+// each '<' up to the next '>' (the '<' among them, the '>' not), since a '<' inside a tag changes
+// nothing. Between two '>' the bytes are a run of set bits of ~closes; adding the run's '<' bits
+// to it carries from its first '<' to its end and clears those bits.
+inline std::uint64_t TagBytes(const BlockMasks& masks, bool startsInTag) {
+  const std::uint64_t stretches = ~masks.closes;
+  const std::uint64_t opens = masks.opens | (std::uint64_t(startsInTag) & stretches);
+  return (stretches & ~(stretches + opens)) | opens;
+}
 
 // Scans [begin, end) from the tag state `inTag`, which it leaves as the text ends.
 template <class Sink>
@@ -104,29 +115,20 @@ void ScanText(const Byte* begin, const Byte* end, bool& inTag, const LengthFilte
 
     std::size_t b = 0;
     unsigned from = 0;  // the position in the window: block b, byte `from`
+    std::uint64_t inside = TagBytes(masks[0], false);
     const Byte* next = std::min(windowEnd, end);
     while (b < count) {
       const Byte* base = p + b * kBlockBytes;
-      if (inTag) {
-        const std::uint64_t closes = masks[b].closes & BitsFrom(from);
-        if (closes == 0) {
-          ++b;
-          from = 0;
-          continue;
-        }
-        inTag = false;
-        from = LowestBit(closes) + 1;
-        if (from == kBlockBytes) ++b, from = 0;
-        continue;
-      }
-      std::uint64_t letters = masks[b].letters & BitsFrom(from);
-      const std::uint64_t opens = masks[b].opens & BitsFrom(from);
-      const unsigned stop = opens != 0 ? LowestBit(opens) : unsigned(kBlockBytes);
+      const std::uint64_t outside = ~inside & BitsFrom(from);
+      std::uint64_t letters = masks[b].letters & outside;
+      const std::uint64_t amps = masks[b].amps & outside;
+      const unsigned stop = amps != 0 ? LowestBit(amps) : unsigned(kBlockBytes);
       if (stop < kBlockBytes) letters &= ~BitsFrom(stop);
 
       if (pending != nullptr) {
         if (letters == ~std::uint64_t{0}) {
-          ++b;
+          inTag = false;
+          if (++b < count) inside = TagBytes(masks[b], false);
           continue;
         }
         const unsigned wordEnd = LowestBit(~letters);
@@ -152,23 +154,25 @@ void ScanText(const Byte* begin, const Byte* end, bool& inTag, const LengthFilte
         ends &= ends - 1;
       }
       if (stop == kBlockBytes) {
-        ++b;
+        inTag = (inside >> 63) != 0;
+        if (++b < count) inside = TagBytes(masks[b], inTag);
         from = 0;
         continue;
       }
 
+      // A character reference is passed over whole; it holds no '<' or '>', so the scan is
+      // outside any tag after it as before it.
       const Byte* mark = base + stop;
-      const Byte* after = mark + 1;
-      if (*mark == '<')
-        inTag = true;
-      else
-        after = mark + ReferenceLength(mark, end);
-      const auto offset = std::size_t(after - p);
+      const auto offset = std::size_t(mark + ReferenceLength(mark, end) - p);
       if (offset >= count * kBlockBytes) {
-        next = after;
+        inTag = false;
+        next = p + offset;
         break;
       }
-      b = offset / kBlockBytes;
+      if (offset / kBlockBytes != b) {
+        b = offset / kBlockBytes;
+        inside = TagBytes(masks[b], false);
+      }
       from = unsigned(offset % kBlockBytes);
     }
     p = next;

@@ -30,17 +30,13 @@ class TableSink {
 
   // Adds the words still queued; called when the scan ends, too.
   void Flush() {
-    for (const Token* token = queue_.begin(); token != next_; ++token)
-      table_.AddShort(token->key, token->hash, member_);
+    table_.AddShorts(queue_.begin(), next_, member_);
     next_ = queue_.begin();
     Settle();
   }
 
  private:
-  struct Token {
-    ShortKey key;
-    std::uint64_t hash;
-  };
+  using Token = WordTable::ShortToken;
   static constexpr std::size_t kQueue = 32;
 
   void Settle() {

@@ -45,6 +45,14 @@ WordTable::LongRecord* WordTable::NewRecord(const Byte* lower, std::size_t lengt
   return record;
 }
 
+std::uint64_t WordTable::WaitPublished(ShortSlot& slot) {
+  std::atomic_ref<std::uint64_t> high(slot.high);
+  std::uint64_t value;
+  while (((value = high.load(std::memory_order_acquire)) & kPublished) == 0)
+    std::this_thread::yield();
+  return value;
+}
+
 bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t hash,
                         unsigned member) {
   const std::string_view word(reinterpret_cast<const char*>(lower), length);

@@ -31,24 +31,24 @@ class WordTable {
   WordTable(const WordTable&) = delete;
   WordTable& operator=(const WordTable&) = delete;
 
-  // Each adds the word unless it is there, and says whether it was new. `member` is the calling
-  // thread's place in its team, 0 when one thread works alone.
-  bool AddShort(ShortKey key, std::uint64_t hash, unsigned member) {
+  // A short word waiting to be added.
+  struct ShortToken {
+    ShortKey key;
+    std::uint64_t hash;
+  };
+
+  // Each adds the words unless they are there. `member` is the calling thread's place in its
+  // team, 0 when one thread works alone.
+  void AddShorts(const ShortToken* begin, const ShortToken* end, unsigned member) {
     ShortSlot* const slots = shorts_.Data();
     const std::size_t mask = shorts_.Size() - 1;
-    for (std::size_t i = hash >> shortShift_;; i = (i + 1) & mask) {
-      std::atomic_ref<std::uint64_t> low(slots[i].low);
-      std::uint64_t found = low.load(std::memory_order_acquire);
-      if (found == 0) {
-        if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
-          std::atomic_ref<std::uint64_t>(slots[i].high)
-              .store(key.high | kPublished, std::memory_order_release);
-          Added(member);
-          return true;
-        }
-      }
-      if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) return false;
-    }
+    const unsigned shift = shortShift_;
+    for (const ShortToken* token = begin; token != end; ++token)
+      AddShort(slots, mask, shift, token->key, token->hash, member);
+  }
+  // Says whether the word was new.
+  bool AddShort(ShortKey key, std::uint64_t hash, unsigned member) {
+    return AddShort(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, member);
   }
   bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member);
 
@@ -116,14 +116,29 @@ class WordTable {
     std::size_t blockLeft = 0;
   };
 
-  static std::uint64_t PublishedHigh(ShortSlot& slot) {
-    std::atomic_ref<std::uint64_t> high(slot.high);
-    std::uint64_t value;
-    // The thread that took the slot is about to publish it.
-    while (((value = high.load(std::memory_order_acquire)) & kPublished) == 0)
-      std::this_thread::yield();
-    return value;
+  bool AddShort(ShortSlot* slots, std::size_t mask, unsigned shift, ShortKey key,
+                std::uint64_t hash, unsigned member) {
+    for (std::size_t i = hash >> shift;; i = (i + 1) & mask) {
+      std::atomic_ref<std::uint64_t> low(slots[i].low);
+      std::uint64_t found = low.load(std::memory_order_acquire);
+      if (found == 0) {
+        if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
+          std::atomic_ref<std::uint64_t>(slots[i].high)
+              .store(key.high | kPublished, std::memory_order_release);
+          Added(member);
+          return true;
+        }
+      }
+      if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) return false;
+    }
   }
+  static std::uint64_t PublishedHigh(ShortSlot& slot) {
+    const std::uint64_t value =
+        std::atomic_ref<std::uint64_t>(slot.high).load(std::memory_order_acquire);
+    return (value & kPublished) != 0 ? value : WaitPublished(slot);
+  }
+  // The thread that took the slot is about to publish it.
+  [[gnu::noinline]] static std::uint64_t WaitPublished(ShortSlot& slot);
   void Added(unsigned member) {
     if (++members_[member].shortsAdded == kCountStep) {
       members_[member].shortsAdded = 0;

@@ -33,13 +33,14 @@ std::string RandomBytes(std::mt19937& random, std::size_t size) {
 }
 
 conversion::BlockMasks MasksByDefinition(const Byte* p, std::size_t size) {
-  conversion::BlockMasks masks{0, 0, 0};
+  conversion::BlockMasks masks{0, 0, 0, 0};
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint64_t bit = std::uint64_t{1} << i;
     const Byte c = p[i];
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) masks.letters |= bit;
-    if (c == '<' || c == '&') masks.opens |= bit;
+    if (c == '<') masks.opens |= bit;
     if (c == '>') masks.closes |= bit;
+    if (c == '&') masks.amps |= bit;
   }
   return masks;
 }
@@ -66,6 +67,7 @@ TEST_F(EveryVectorCode, MasksAreThoseOfEachByte) {
       ASSERT_EQ(masks[b].letters, expected.letters) << "block " << b;
       ASSERT_EQ(masks[b].opens, expected.opens) << "block " << b;
       ASSERT_EQ(masks[b].closes, expected.closes) << "block " << b;
+      ASSERT_EQ(masks[b].amps, expected.amps) << "block " << b;
     }
     for (std::size_t size = 0; size < 64; size += 7) {
       const conversion::BlockMasks partial = conversion::ClassifyPartialBlock(bytes + 11, size);
@@ -73,6 +75,7 @@ TEST_F(EveryVectorCode, MasksAreThoseOfEachByte) {
       EXPECT_EQ(partial.letters, expected.letters) << size << " bytes";
       EXPECT_EQ(partial.opens, expected.opens) << size << " bytes";
       EXPECT_EQ(partial.closes, expected.closes) << size << " bytes";
+      EXPECT_EQ(partial.amps, expected.amps) << size << " bytes";
     }
   }
 }
@@ -250,6 +253,27 @@ TEST(TagStates, EachChunkLearnsTheStateItStartsIn) {
       ASSERT_EQ(found[i] != 0, expected[i])
           << "chunk " << i << ", starting in a tag " << startsInTag;
     EXPECT_EQ(states.EndsInTag(), state);
+  }
+}
+
+// The bytes inside tags of a block, found with one addition, are those of a walk through it.
+TEST(TagBytes, AreThoseOfAWalkThroughTheBlock) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 2000; ++round) {
+    std::string block(64, 'x');
+    for (char& c : block) c = "<>xx"[random() % (round % 2 == 0 ? 4 : 3)];
+    const auto* p = reinterpret_cast<const Byte*>(block.data());
+    const conversion::BlockMasks masks = MasksByDefinition(p, 64);
+    for (bool startsInTag : {false, true}) {
+      std::uint64_t expected = 0;
+      bool inTag = startsInTag;
+      for (unsigned i = 0; i < 64; ++i) {
+        if (block[i] == '<') inTag = true;
+        if (block[i] == '>') inTag = false;
+        if (inTag) expected |= std::uint64_t{1} << i;
+      }
+      ASSERT_EQ(conversion::TagBytes(masks, startsInTag), expected) << block << " " << startsInTag;
+    }
   }
 }
 
