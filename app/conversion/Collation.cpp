@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <queue>
+#include <string>
 #include <vector>
 
 namespace gleaner::conversion {
@@ -16,21 +18,25 @@ namespace {
 struct ByteItem {
   std::uint64_t first;
   std::uint64_t second;
-  const char* bytes;  // nullptr for a word of up to 16 letters
-  std::size_t length;
+  const std::string_view* word;  // nullptr for a word of up to 16 letters
 };
 
-bool Before(const ByteItem& a, const ByteItem& b) {
-  if (a.first != b.first) return a.first < b.first;
-  if (a.second != b.second) return a.second < b.second;
-  // The same 16 bytes: the word that is just those comes before the longer ones.
-  if (a.bytes == nullptr || b.bytes == nullptr) return a.bytes == nullptr && b.bytes != nullptr;
-  return std::string_view(a.bytes + kShortWord, a.length - kShortWord) <
-         std::string_view(b.bytes + kShortWord, b.length - kShortWord);
+// The same 16 bytes: the word that is just those comes before the longer ones.
+[[gnu::noinline]] bool LongBefore(const ByteItem& a, const ByteItem& b) {
+  if (a.word == nullptr || b.word == nullptr) return a.word == nullptr && b.word != nullptr;
+  return a.word->substr(kShortWord) < b.word->substr(kShortWord);
 }
 
-ByteItem ItemOf(ShortKey key, const char* bytes, std::size_t length) {
-  return {OrderedHalf(key.low), OrderedHalf(key.high), bytes, length};
+struct Before {
+  bool operator()(const ByteItem& a, const ByteItem& b) const {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second != b.second) return a.second < b.second;
+    return LongBefore(a, b);
+  }
+};
+
+ByteItem ItemOf(ShortKey key, const std::string_view* word) {
+  return {OrderedHalf(key.low), OrderedHalf(key.high), word};
 }
 
 // A slice of the table, `part` of `parts`.
@@ -51,21 +57,23 @@ struct Slice {
   }
 };
 
-std::vector<ByteItem> SortedItems(const Slice& slice) {
+// The words of a slice of the table, and the long words they point to.
+struct Gathered {
   std::vector<ByteItem> items;
-  items.reserve(slice.table.Size() / slice.parts + 16);
-  slice.VisitShorts([&](ShortKey key) { items.push_back(ItemOf(key, nullptr, 0)); });
-  slice.VisitLongs([&](std::string_view word) {
-    items.push_back(
-        ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), word.data(), word.size()));
-  });
-  std::sort(items.begin(), items.end(), Before);
-  return items;
+  std::vector<std::string_view> longWords;
+};
+
+void Gather(const Slice& slice, Gathered& out) {
+  slice.VisitLongs([&](std::string_view word) { out.longWords.push_back(word); });
+  out.items.reserve(slice.table.Size() / slice.parts + 16);
+  slice.VisitShorts([&](ShortKey key) { out.items.push_back(ItemOf(key, nullptr)); });
+  for (const std::string_view& word : out.longWords)
+    out.items.push_back(ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word));
 }
 
 void AppendWord(const ByteItem& item, WordList& out) {
-  if (item.bytes != nullptr) {
-    out.Append(std::string_view(item.bytes, item.length));
+  if (item.word != nullptr) {
+    out.Append(*item.word);
     return;
   }
   // Swapping the bytes back gives the key in memory order.
@@ -74,79 +82,71 @@ void AppendWord(const ByteItem& item, WordList& out) {
   out.Append(std::string_view(bytes, length));
 }
 
-using Runs = std::vector<std::vector<ByteItem>>;
+// Words start with a letter, and their second byte is a letter or their end: 26 times 27
+// buckets, in the order of the bytes.
+constexpr std::size_t kBuckets = 26 * 27;
 
-// Merges [from[r], to[r]) of every run r into `out`.
-void MergeRanges(const Runs& runs, std::vector<std::size_t> from,
-                 const std::vector<std::size_t>& to, WordList& out) {
-  using Head = std::size_t;  // a run whose next item is from[run]
-  auto later = [&](Head a, Head b) { return Before(runs[b][from[b]], runs[a][from[a]]); };
-  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
-  std::size_t words = 0;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    words += to[r] - from[r];
-    if (from[r] < to[r]) heads.push(r);
-  }
-  out.Reserve(words, words * 8);
-  while (!heads.empty()) {
-    const Head r = heads.top();
-    heads.pop();
-    AppendWord(runs[r][from[r]++], out);
-    if (from[r] < to[r]) heads.push(r);
-  }
+std::size_t BucketOf(const ByteItem& item) {
+  const auto first = unsigned(item.first >> 56) - 'a';
+  const auto second = unsigned(item.first >> 48) & 0xff;
+  return first * 27 + (second == 0 ? 0 : second - 'a' + 1);
 }
 
-// Items that divide the merged runs into `ranges` parts of about equal size.
-std::vector<ByteItem> Splitters(const Runs& runs, std::size_t ranges) {
-  constexpr std::size_t kSamplesPerRange = 16;
-  std::vector<ByteItem> samples;
-  for (const auto& run : runs) {
-    const std::size_t step = std::max<std::size_t>(1, run.size() / (ranges * kSamplesPerRange));
-    for (std::size_t i = step / 2; i < run.size(); i += step) samples.push_back(run[i]);
-  }
-  std::sort(samples.begin(), samples.end(), Before);
-  std::vector<ByteItem> splitters;
-  for (std::size_t i = 1; i < ranges && !samples.empty(); ++i)
-    splitters.push_back(samples[i * samples.size() / ranges]);
-  return splitters;
-}
+using Counts = std::vector<std::size_t>;
 
+// A sort by buckets on every member of the team: each gathers the words of its slice of the
+// table and counts them by bucket; each puts its words in their buckets' places; each sorts a
+// range of buckets, of about equal size, and lists their words.
 WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
   const unsigned members = team.Size();
-  Runs runs(members);
-  team.Run([&](unsigned member) { runs[member] = SortedItems({table, member, members}); });
-  if (runs.size() == 1) {
-    WordList list;
-    list.Reserve(runs[0].size(), runs[0].size() * 8);
-    for (const ByteItem& item : runs[0]) AppendWord(item, list);
-    return list;
-  }
-
-  const std::vector<ByteItem> splitters = Splitters(runs, members);
-  std::vector<WordList> segments(splitters.size() + 1);
+  std::vector<Gathered> gathered(members);
+  std::vector<Counts> counts(members, Counts(kBuckets, 0));
   team.Run([&](unsigned member) {
-    if (member >= segments.size()) return;
-    std::vector<std::size_t> from(runs.size());
-    std::vector<std::size_t> to(runs.size());
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-      const auto& run = runs[r];
-      auto bound = [&](std::size_t s) {
-        return std::size_t(std::lower_bound(run.begin(), run.end(), splitters[s], Before) -
-                           run.begin());
-      };
-      from[r] = member == 0 ? 0 : bound(member - 1);
-      to[r] = member == splitters.size() ? run.size() : bound(member);
-    }
-    MergeRanges(runs, std::move(from), to, segments[member]);
+    Gather({table, member, members}, gathered[member]);
+    for (const ByteItem& item : gathered[member].items) ++counts[member][BucketOf(item)];
   });
-  WordList list;
-  std::size_t words = 0;
-  std::size_t bytes = 0;
-  for (const WordList& segment : segments) {
-    words += segment.Size();
-    bytes += segment.Bytes();
+
+  // Where each member's words of each bucket go: bucket after bucket, member after member.
+  std::vector<Counts> places(members, Counts(kBuckets, 0));
+  Counts bucketStarts(kBuckets + 1, 0);
+  std::size_t total = 0;
+  for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+    bucketStarts[bucket] = total;
+    for (unsigned member = 0; member < members; ++member) {
+      places[member][bucket] = total;
+      total += counts[member][bucket];
+    }
   }
-  list.Reserve(words, bytes);
+  bucketStarts[kBuckets] = total;
+  // The buckets that each member sorts.
+  Counts rangeStarts(members + 1, kBuckets);
+  rangeStarts[0] = 0;
+  for (std::size_t bucket = 0, member = 1; bucket < kBuckets && member < members; ++bucket)
+    while (member < members && bucketStarts[bucket + 1] * members >= total * member)
+      rangeStarts[member++] = bucket + 1;
+
+  // Not zeroed first: every item is written before it is read.
+  const std::unique_ptr<ByteItem[]> items(new ByteItem[total]);
+  team.Run([&](unsigned member) {
+    for (const ByteItem& item : gathered[member].items)
+      items[places[member][BucketOf(item)]++] = item;
+    std::vector<ByteItem>().swap(gathered[member].items);
+  });
+  std::vector<WordList> segments(members);
+  team.Run([&](unsigned member) {
+    const std::size_t from = bucketStarts[rangeStarts[member]];
+    const std::size_t to = bucketStarts[rangeStarts[member + 1]];
+    for (std::size_t bucket = rangeStarts[member]; bucket < rangeStarts[member + 1]; ++bucket)
+      std::sort(&items[bucketStarts[bucket]], &items[bucketStarts[bucket + 1]], Before());
+    WordList& segment = segments[member];
+    segment.Reserve(to - from, (to - from) * 8);
+    for (std::size_t i = from; i < to; ++i) AppendWord(items[i], segment);
+  });
+  if (members == 1) return std::move(segments[0]);
+  WordList list;
+  std::size_t bytes = 0;
+  for (const WordList& segment : segments) bytes += segment.Bytes();
+  list.Reserve(total, bytes);
   for (const WordList& segment : segments) list.Append(segment);
   return list;
 }

@@ -1,6 +1,7 @@
 // Collation: the order of the word list, that of the LC_COLLATE locale. Where that orders words
 // of a to z as their bytes do (the C locale, and English ones), the words are sorted as numbers
-// made of their first 16 bytes; otherwise by the locale's sort keys.
+// made of their first 16 bytes, in buckets of their first two letters; otherwise by the locale's
+// sort keys.
 #pragma once
 
 #include <string>
@@ -16,9 +17,9 @@ namespace gleaner::conversion {
 // of up to three letters; remembered for each locale name.
 bool CollationIsByteOrder();
 
-// The words of the table in the current collation's order. Each member of the team sorts a slice
-// of the table, and the sorted runs are merged, in parts of the key space side by side where the
-// order is that of the bytes.
+// The words of the table in the current collation's order, sorted on every member of the team:
+// in byte order, each sorts the words of a range of first two letters; otherwise each sorts a
+// slice of the table by the locale's keys, and the slices are merged.
 WordList SortWords(const WordTable& table, ThreadTeam& team);
 
 }  // namespace gleaner::conversion

@@ -99,13 +99,22 @@ std::uint64_t HashLong(const Byte* lower, std::size_t length);
 // Lower-cases a word of letters into `out`.
 void LowerWord(const Byte* s, std::size_t length, Byte* out);
 
-// The bytes of a short key, in order; returns the word's length.
+// The length of the word of a short key: the bytes up to the first zero one.
+inline std::size_t KeyLength(ShortKey key) {
+  const auto zeroBytes = [](std::uint64_t half) {
+    if constexpr (std::endian::native == std::endian::little)
+      return std::size_t(std::countl_zero(half)) / 8;
+    else
+      return std::size_t(std::countr_zero(half)) / 8;
+  };
+  return key.high != 0 ? kShortWord - zeroBytes(key.high) : 8 - zeroBytes(key.low);
+}
+
+// The bytes of a short key, in order (all 16); returns the word's length.
 inline std::size_t KeyBytes(ShortKey key, char* out) {
   std::memcpy(out, &key.low, 8);
   std::memcpy(out + 8, &key.high, 8);
-  std::size_t length = 0;
-  while (length < kShortWord && out[length] != 0) ++length;
-  return length;
+  return KeyLength(key);
 }
 
 // The key's bytes as one number each half, so that comparing numbers compares the words in the
