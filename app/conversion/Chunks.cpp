@@ -89,6 +89,7 @@ std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index
 }
 
 Byte LastTagMark(const Byte* begin, const Byte* end) {
+  if (begin == end) return 0;
   const auto* open = static_cast<const Byte*>(::memrchr(begin, '<', std::size_t(end - begin)));
   const Byte* from = open != nullptr ? open : begin;
   if (::memrchr(from, '>', std::size_t(end - from)) != nullptr) return '>';
