@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -81,6 +82,9 @@ struct WordCollector::Impl {
   void Scan(std::span<const Piece> pieces) {
     std::uint64_t total = 0;
     for (const Piece& piece : pieces) total += piece.Size();
+    // Text has about as many distinct words as a few times the square root of its length; a
+    // table made that large at once does not grow again and again while the threads wait.
+    table->Reserve(std::size_t(8 * std::sqrt(double(total))));
     std::vector<ChunkRef> chunks;
     for (std::size_t p = 0; p < pieces.size(); ++p)
       for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});

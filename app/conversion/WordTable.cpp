@@ -90,6 +90,14 @@ void WordTable::PrepareGrowth() {
   grownLongs_ = std::move(longs);
 }
 
+void WordTable::Reserve(std::size_t words) {
+  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(words, 1) * 2);
+  if (slots <= shorts_.Size()) return;
+  grownShorts_ = ZeroedArray<ShortSlot>(*memory_, slots);
+  MoveSlots(0, 1);
+  CompleteGrowth();
+}
+
 void WordTable::PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot) {
   const ShortKey key{slot.low, slot.high & ~kPublished};
   const std::size_t mask = slots.Size() - 1;

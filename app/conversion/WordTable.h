@@ -69,6 +69,9 @@ class WordTable {
     return (shortTotal_.load(std::memory_order_relaxed) + slack) * 2 > shorts_.Size() ||
            (longTotal_.load(std::memory_order_relaxed) + slack) * 2 > longs_.Size();
   }
+  // Makes room for about this many short words at once, while no member adds.
+  void Reserve(std::size_t words);
+
   // Growing, while no member adds: one member prepares, every member moves its part of the
   // slots, one member completes. Only Prepare may fail (std::bad_alloc), and leaves the table
   // as it was then.
