@@ -71,15 +71,19 @@ void Gather(const Slice& slice, Gathered& out) {
     out.items.push_back(ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word));
 }
 
-void AppendWord(const ByteItem& item, WordList& out) {
-  if (item.word != nullptr) {
-    out.Append(*item.word);
-    return;
-  }
-  // Swapping the bytes back gives the key in memory order.
+// Swapping the bytes back gives the key in memory order.
+ShortKey KeyOf(const ByteItem& item) { return {OrderedHalf(item.first), OrderedHalf(item.second)}; }
+
+std::size_t LengthOf(const ByteItem& item) {
+  return item.word != nullptr ? item.word->size() : KeyLength(KeyOf(item));
+}
+
+// Puts the item's word in place `index` of the list, its bytes from `at`.
+std::size_t Place(const ByteItem& item, std::size_t index, std::size_t at, WordList& list) {
+  if (item.word != nullptr) return list.Place(index, at, *item.word);
   char bytes[kShortWord];
-  const std::size_t length = KeyBytes({OrderedHalf(item.first), OrderedHalf(item.second)}, bytes);
-  out.Append(std::string_view(bytes, length));
+  const std::size_t length = KeyBytes(KeyOf(item), bytes);
+  return list.Place(index, at, std::string_view(bytes, length));
 }
 
 // Words start with a letter, and their second byte is a letter or their end: 26 times 27
@@ -132,22 +136,25 @@ WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
       items[places[member][BucketOf(item)]++] = item;
     std::vector<ByteItem>().swap(gathered[member].items);
   });
-  std::vector<WordList> segments(members);
+  // Each member sorts its buckets and counts their bytes; then it lists their words in its part
+  // of the list.
+  Counts bytes(members + 1, 0);
   team.Run([&](unsigned member) {
-    const std::size_t from = bucketStarts[rangeStarts[member]];
-    const std::size_t to = bucketStarts[rangeStarts[member + 1]];
     for (std::size_t bucket = rangeStarts[member]; bucket < rangeStarts[member + 1]; ++bucket)
       std::sort(&items[bucketStarts[bucket]], &items[bucketStarts[bucket + 1]], Before());
-    WordList& segment = segments[member];
-    segment.Reserve(to - from, (to - from) * 8);
-    for (std::size_t i = from; i < to; ++i) AppendWord(items[i], segment);
+    for (std::size_t i = bucketStarts[rangeStarts[member]];
+         i < bucketStarts[rangeStarts[member + 1]]; ++i)
+      bytes[member + 1] += LengthOf(items[i]);
   });
-  if (members == 1) return std::move(segments[0]);
+  for (unsigned member = 0; member < members; ++member) bytes[member + 1] += bytes[member];
   WordList list;
-  std::size_t bytes = 0;
-  for (const WordList& segment : segments) bytes += segment.Bytes();
-  list.Reserve(total, bytes);
-  for (const WordList& segment : segments) list.Append(segment);
+  list.Resize(total, bytes[members]);
+  team.Run([&](unsigned member) {
+    std::size_t at = bytes[member];
+    for (std::size_t i = bucketStarts[rangeStarts[member]];
+         i < bucketStarts[rangeStarts[member + 1]]; ++i)
+      at = Place(items[i], i, at, list);
+  });
   return list;
 }
 

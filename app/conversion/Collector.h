@@ -8,9 +8,8 @@
 // end of a text goes on into the next, until StartInput or an input of ScanInputs.
 //
 // A text of at least two chunks is divided between the threads, each part cut where no word or
-// reference goes on; the list is the same whatever the number of threads. Each thread owns the
-// words of one part of the hash space and sorts them at the end; the sorted parts are merged in
-// parallel.
+// reference goes on; the list is the same whatever the number of threads. Every thread adds to
+// one word table (WordTable.h), and all of them sort it at the end (Collation.h).
 #pragma once
 
 #include <cstddef>

@@ -213,7 +213,7 @@ template <class Words>
 void Save(const Words& words, std::string_view outputName, LineEnding ending) {
   const std::string name = TrimText(outputName);
   if (name.empty()) throw WordFileError(name, ENOENT);
-  SaveContent(name, Format(words, ending));
+  SaveContent(name, FormatWordList(words, ending));
 }
 
 }  // namespace
@@ -223,7 +223,7 @@ std::string FormatWordList(const std::vector<std::string>& words, LineEnding end
 }
 
 std::string FormatWordList(const WordList& words, LineEnding ending) {
-  return Format(words, ending);
+  return words.Format(ending == LineEnding::CrLf ? "\r\n" : "\n");
 }
 
 WordFileError::WordFileError(std::string fileName, int errorNumber)

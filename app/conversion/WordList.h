@@ -61,6 +61,22 @@ class WordList {
   // Appends another list's words, in order.
   void Append(const WordList& other);
 
+  // Makes room for `words` words of `bytes` bytes in all, for Place to fill. The list may be
+  // filled in parts at once, from several threads: each part starts at the word and the byte
+  // where the parts before it end.
+  void Resize(std::size_t words, std::size_t bytes) {
+    ends_.resize(words);
+    bytes_.resize(bytes);
+  }
+  // Puts the word in place `index`, its bytes from `at`; returns where the next word's go.
+  std::size_t Place(std::size_t index, std::size_t at, std::string_view word) {
+    word.copy(bytes_.data() + at, word.size());
+    ends_[index] = at + word.size();
+    return at + word.size();
+  }
+
+  // Each word followed by the line end.
+  std::string Format(std::string_view lineEnd) const;
   std::vector<std::string> ToStrings() const;
 
  private:
