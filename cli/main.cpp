@@ -200,7 +200,12 @@ class ProgressBar {
  public:
   ProgressBar(const gleaner::WordCollector& collector, std::uint64_t total)
       : collector_(collector), total_(total) {
-    if (::isatty(STDERR_FILENO)) thread_ = std::thread([this] { Run(); });
+    if (!::isatty(STDERR_FILENO)) return;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // Without a thread of its own the work goes on without a bar.
+    }
   }
   ~ProgressBar() {
     {
