@@ -142,12 +142,6 @@ struct WordCollector::Impl {
     inTag = states.EndsInTag();
   }
 
-  void ScanLine(std::string_view line) {
-    const Piece piece{line};
-    const ChunkRef chunk{0, 0};
-    ScanAlone(std::span(&piece, 1), std::span(&chunk, line.empty() ? 0 : 1));
-  }
-
   WordList Finish() {
     // A list that no scan took threads for is sorted alone.
     ThreadTeam alone(1, starter);
@@ -176,7 +170,8 @@ WordCollector::~WordCollector() = default;
 
 unsigned WordCollector::Threads() const { return impl_->Team().Size(); }
 
-void WordCollector::ScanLine(std::string_view line) { impl_->ScanLine(line); }
+// The end of a line, as of any text, separates words.
+void WordCollector::ScanLine(std::string_view line) { ScanContinued(line); }
 
 void WordCollector::ScanInputs(std::span<const std::string_view> inputs) {
   std::vector<Piece> pieces;

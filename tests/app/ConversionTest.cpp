@@ -156,6 +156,22 @@ TEST(ExtractWords, ManyLinesAsScannedOneByOne) {
   }
 }
 
+// A line or a text longer than a chunk is scanned whole, in chunks, on one thread or several.
+TEST(WordCollector, TextsLongerThanAChunkAreScannedWhole) {
+  std::string line;
+  for (int i = 0; line.size() < 5000; ++i)
+    line += "word" + std::string(1 + i % 9, char('a' + i % 26)) + " ";
+  const Words expected = reference::ConvertLines({line, "<b", "x>tail"}, 3);
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    gleaner::WordCollector collector(3, {threads, 64});
+    collector.ScanLine(line);
+    collector.ScanLine("<b");
+    collector.ScanLine("x>tail");
+    EXPECT_EQ(collector.Finish(), expected);
+  }
+}
+
 TEST(ExtractWords, CharacterReferences) {
   Check({
       {"named references", {"&amp; &nbsp; &eacute; &quot; &lt;"}, 1, {}},
