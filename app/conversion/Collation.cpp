@@ -57,18 +57,15 @@ struct Slice {
   }
 };
 
-// The words of a slice of the table, and the long words they point to.
-struct Gathered {
-  std::vector<ByteItem> items;
-  std::vector<std::string_view> longWords;
-};
-
-void Gather(const Slice& slice, Gathered& out) {
-  slice.VisitLongs([&](std::string_view word) { out.longWords.push_back(word); });
-  out.items.reserve(slice.table.Size() / slice.parts + 16);
-  slice.VisitShorts([&](ShortKey key) { out.items.push_back(ItemOf(key, nullptr)); });
-  for (const std::string_view& word : out.longWords)
-    out.items.push_back(ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word));
+// Visits the items of a slice of the table; its long words are in `longWords`, which the first
+// visit fills.
+template <class Visit>
+void VisitItems(const Slice& slice, std::vector<std::string_view>& longWords, Visit&& visit) {
+  if (longWords.empty())
+    slice.VisitLongs([&](std::string_view word) { longWords.push_back(word); });
+  slice.VisitShorts([&](ShortKey key) { visit(ItemOf(key, nullptr)); });
+  for (const std::string_view& word : longWords)
+    visit(ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word));
 }
 
 // Swapping the bytes back gives the key in memory order.
@@ -98,16 +95,16 @@ std::size_t BucketOf(const ByteItem& item) {
 
 using Counts = std::vector<std::size_t>;
 
-// A sort by buckets on every member of the team: each gathers the words of its slice of the
-// table and counts them by bucket; each puts its words in their buckets' places; each sorts a
-// range of buckets, of about equal size, and lists their words.
+// A sort by buckets on every member of the team: each counts the words of its slice of the
+// table by bucket; each puts them in their buckets' places; each sorts a range of buckets, of
+// about equal size, and lists their words.
 WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
   const unsigned members = team.Size();
-  std::vector<Gathered> gathered(members);
+  std::vector<std::vector<std::string_view>> longWords(members);
   std::vector<Counts> counts(members, Counts(kBuckets, 0));
   team.Run([&](unsigned member) {
-    Gather({table, member, members}, gathered[member]);
-    for (const ByteItem& item : gathered[member].items) ++counts[member][BucketOf(item)];
+    VisitItems({table, member, members}, longWords[member],
+               [&](const ByteItem& item) { ++counts[member][BucketOf(item)]; });
   });
 
   // Where each member's words of each bucket go: bucket after bucket, member after member.
@@ -132,9 +129,9 @@ WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
   // Not zeroed first: every item is written before it is read.
   const std::unique_ptr<ByteItem[]> items(new ByteItem[total]);
   team.Run([&](unsigned member) {
-    for (const ByteItem& item : gathered[member].items)
-      items[places[member][BucketOf(item)]++] = item;
-    std::vector<ByteItem>().swap(gathered[member].items);
+    Counts& place = places[member];
+    VisitItems({table, member, members}, longWords[member],
+               [&](const ByteItem& item) { items[place[BucketOf(item)]++] = item; });
   });
   // Each member sorts its buckets and counts their bytes; then it lists their words in its part
   // of the list.
