@@ -6,7 +6,7 @@ namespace gleaner {
 
 void WordList::Append(const WordList& other) {
   const std::size_t base = bytes_.size();
-  bytes_ += other.bytes_;
+  bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
   ends_.reserve(ends_.size() + other.ends_.size());
   for (std::size_t end : other.ends_) ends_.push_back(base + end);
 }

@@ -4,11 +4,39 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace gleaner {
+
+namespace word_list_detail {
+
+// An allocator whose containers leave new elements of trivial types unset when they grow by
+// resize, so that a list filled in parts is not first filled with zeros by one thread.
+template <class T>
+struct Unset : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+}  // namespace word_list_detail
 
 class WordList {
  public:
@@ -45,7 +73,7 @@ class WordList {
   std::size_t Bytes() const { return bytes_.size(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return {bytes_.data() + begin, ends_[i] - begin};
   }
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, Size()}; }
@@ -55,7 +83,7 @@ class WordList {
     bytes_.reserve(bytes);
   }
   void Append(std::string_view word) {
-    bytes_ += word;
+    bytes_.insert(bytes_.end(), word.begin(), word.end());
     ends_.push_back(bytes_.size());
   }
   // Appends another list's words, in order.
@@ -80,8 +108,8 @@ class WordList {
   std::vector<std::string> ToStrings() const;
 
  private:
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+  std::vector<char, word_list_detail::Unset<char>> bytes_;
+  std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;
 };
 
 }  // namespace gleaner
