@@ -10,7 +10,7 @@
 #include "app/conversion/Collation.h"
 #include "app/conversion/GrowthGate.h"
 #include "app/conversion/Scanner.h"
-#include "app/conversion/Sinks.h"
+#include "app/conversion/TableSink.h"
 #include "app/conversion/WordTable.h"
 
 namespace gleaner {

@@ -1,4 +1,4 @@
-// Memory: where the word sets and the caches of a collector take their memory from. A caller may
+// Memory: where the word table of a collector takes its memory from. A caller may
 // give a source of its own (a test gives one that runs out, to see the collector fail cleanly).
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "app/conversion/Sinks.h"
+#include "app/conversion/TableSink.h"
 
 namespace gleaner::conversion {
 
