@@ -37,7 +37,7 @@ class TableSink {
 
  private:
   using Token = WordTable::ShortToken;
-  static constexpr std::size_t kQueue = 32;
+  static constexpr std::size_t kQueue = WordTable::kAddsBetweenLooks;
 
   void Settle() {
     if (table_.Crowded()) gate_.Request();

@@ -80,12 +80,18 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
 }
 
 void WordTable::PrepareGrowth() {
-  const bool shortsFull = (shortTotal_.load() + kCountStep * members_.size()) * 2 > shorts_.Size();
-  const bool longsFull = (longTotal_.load() + kCountStep * members_.size()) * 2 > longs_.Size();
+  // Twice as many slots, or more where that would be crowded at once.
+  const std::uint64_t slack = std::uint64_t(kCountStep + kAddsBetweenLooks) * members_.size();
+  const auto needed = [&](std::uint64_t words, std::size_t slots) {
+    const std::size_t wanted = std::bit_ceil(std::size_t((words + slack) * 2 + 1));
+    return (words + slack) * 2 > slots ? std::max(wanted, slots * 2) : 0;
+  };
+  const std::size_t shortSlots = needed(shortTotal_.load(), shorts_.Size());
+  const std::size_t longSlots = needed(longTotal_.load(), longs_.Size());
   ZeroedArray<ShortSlot> shorts;
   ZeroedArray<LongRecord*> longs;
-  if (shortsFull) shorts = ZeroedArray<ShortSlot>(*memory_, shorts_.Size() * 2);
-  if (longsFull) longs = ZeroedArray<LongRecord*>(*memory_, longs_.Size() * 2);
+  if (shortSlots != 0) shorts = ZeroedArray<ShortSlot>(*memory_, shortSlots);
+  if (longSlots != 0) longs = ZeroedArray<LongRecord*>(*memory_, longSlots);
   grownShorts_ = std::move(shorts);
   grownLongs_ = std::move(longs);
 }

@@ -63,9 +63,14 @@ class WordTable {
   };
   Lookout ShortLookout() const { return {shorts_.Data(), shortShift_}; }
 
-  // Whether the table should grow before many more words come.
+  // The most words that a member may add between two looks at Crowded.
+  static constexpr unsigned kAddsBetweenLooks = 32;
+
+  // Whether the table should grow before many more words come: counting the words that members
+  // added and have not counted yet, and those they may add before they look again, it stays at
+  // most half full.
   bool Crowded() const {
-    const std::uint64_t slack = std::uint64_t(kCountStep) * members_.size();
+    const std::uint64_t slack = std::uint64_t(kCountStep + kAddsBetweenLooks) * members_.size();
     return (shortTotal_.load(std::memory_order_relaxed) + slack) * 2 > shorts_.Size() ||
            (longTotal_.load(std::memory_order_relaxed) + slack) * 2 > longs_.Size();
   }

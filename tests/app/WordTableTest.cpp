@@ -100,6 +100,25 @@ TEST(WordTable, ThreadsAddAtOnceWhileItGrows) {
   EXPECT_GT(table.ShortSlots(), 8 * 4096u) << "the table grew";
 }
 
+// Many threads that each add their queue's worth of new words between two looks never fill the
+// first table, which is far smaller than all of that together.
+TEST(WordTable, ManyThreadsNeverFillIt) {
+  constexpr unsigned kMembers = 256;
+  conversion::WordTable table(gleaner::SystemMemory(), kMembers);
+  conversion::GrowthGate gate(table, kMembers);
+  OnThreads(gate, kMembers, [&](unsigned member) {
+    for (unsigned n = 0; n < 400; ++n) {
+      Add(table, WordOf(n * kMembers + member, 9), member);
+      if (n % conversion::WordTable::kAddsBetweenLooks == 0) {
+        if (table.Crowded()) gate.Request();
+        gate.Pass();
+      }
+    }
+  });
+  EXPECT_EQ(table.Size(), 400u * kMembers);
+  EXPECT_EQ(Contents(table).size(), 400u * kMembers);
+}
+
 // A thread that leaves while the others wait at the gate for it lets the growth go on.
 TEST(GrowthGate, AThreadThatLeavesLetsTheOthersGrowTheTable) {
   conversion::WordTable table(gleaner::SystemMemory(), 3);
