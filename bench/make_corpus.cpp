@@ -1,12 +1,13 @@
 // Writes SIZE bytes of made-up text to standard output: words drawn from a Zipf distribution
-// over a large vocabulary, in mixed case, with punctuation, line breaks, HTML tags and
-// character references. The seed is fixed, so a size always gives the same bytes.
+// over a vocabulary of 500,000 distinct words, in mixed case, with punctuation, line breaks, HTML
+// tags and character references. The seed is fixed, so a size always gives the same bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -18,11 +19,16 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(12345);
 
   constexpr std::size_t kVocabulary = 500000;
-  std::vector<std::string> words(kVocabulary);
+  // Distinct words, so that the vocabulary is as large as it says.
+  std::vector<std::string> words;
+  words.reserve(kVocabulary);
+  std::unordered_set<std::string> taken;
   std::geometric_distribution<int> extra(0.25);
-  for (std::string& word : words) {
+  while (words.size() < kVocabulary) {
+    std::string word;
     const int length = 2 + extra(random);
     for (int i = 0; i < length; ++i) word += char('a' + random() % 26);
+    if (taken.insert(word).second) words.push_back(std::move(word));
   }
   // Frequent words are the short ones, as in real text.
   std::stable_sort(words.begin(), words.end(),

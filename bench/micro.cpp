@@ -1,12 +1,16 @@
-// Micro-benchmarks of the scan and of the sort, on made-up text.
-#include "app/Conversion.h"
-
+// Micro-benchmarks of the scan on each vector code the processor has, and of the sort, on
+// made-up text in memory.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
+#include "app/Conversion.h"
+#include "app/conversion/Classify.h"
+
 namespace {
+
+namespace conversion = gleaner::conversion;
 
 std::string Text(std::size_t size, std::size_t vocabulary) {
   std::mt19937 random(1);
@@ -22,17 +26,27 @@ std::string Text(std::size_t size, std::size_t vocabulary) {
   return text;
 }
 
+// Arguments: the vector code (its place among those supported) and the threads.
 void Scan(benchmark::State& state) {
+  const auto codes = conversion::SupportedVectorCodes();
+  if (std::size_t(state.range(0)) >= codes.size()) {
+    state.SkipWithError("this processor lacks that vector code");
+    return;
+  }
+  const conversion::VectorCode active = conversion::ActiveVectorCode();
+  conversion::UseVectorCode(codes[std::size_t(state.range(0))]);
+  state.SetLabel(conversion::VectorCodeName(codes[std::size_t(state.range(0))]));
   const std::string text = Text(std::size_t{64} << 20, 50000);
   const std::string_view input = text;
   for (auto _ : state) {
-    gleaner::WordCollector collector(3, {unsigned(state.range(0))});
+    gleaner::WordCollector collector(3, {unsigned(state.range(1))});
     collector.ScanInputs(std::span(&input, 1));
-    benchmark::DoNotOptimize(collector.Finish());
+    benchmark::DoNotOptimize(collector.FinishList());
   }
   state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+  conversion::UseVectorCode(active);
 }
-BENCHMARK(Scan)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Scan)->ArgsProduct({{0, 1, 2}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two million distinct words: the sort dominates.
 void Sort(benchmark::State& state) {
@@ -40,13 +54,13 @@ void Sort(benchmark::State& state) {
   const std::string_view input = text;
   for (auto _ : state) {
     state.PauseTiming();
-    gleaner::WordCollector collector(1, {1});
+    gleaner::WordCollector collector(1, {unsigned(state.range(0))});
     collector.ScanInputs(std::span(&input, 1));
     state.ResumeTiming();
-    benchmark::DoNotOptimize(collector.Finish());
+    benchmark::DoNotOptimize(collector.FinishList());
   }
 }
-BENCHMARK(Sort)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Sort)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

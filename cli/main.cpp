@@ -1,6 +1,6 @@
 // gleaner-cli: the word list of text files on the command line.
 
-#include "app/Conversion.h"
+#include <getopt.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,21 +9,27 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/Conversion.h"
+
 #ifndef GLEANER_VERSION
-#define GLEANER_VERSION "1.0"
+#error "GLEANER_VERSION comes from the project's version in CMake"
 #endif
 
 namespace {
@@ -46,20 +52,24 @@ constexpr const char* kHelp =
     "Exit status: 0 on success, 1 for a bad command line, 2 when a file cannot be read or\n"
     "written.\n";
 
+// What ends a run early: its message, and the exit status.
+struct Failure {
+  std::string message;
+  int status = 2;
+};
+
+Failure UsageError(const std::string& message) {
+  return {message + "\nTry '" + kProgram + " --help' for more information.", 1};
+}
+
+std::string Reason(int errorNumber) { return std::strerror(errorNumber); }
+
 struct Settings {
   std::int32_t minimum = 3;
   std::optional<std::string> output;
   gleaner::LineEnding ending = gleaner::LineEnding::CrLf;
   unsigned threads = 0;
   std::vector<std::string> files;
-};
-
-struct UsageError {
-  std::string message;
-};
-
-struct Failure {
-  std::string message;
 };
 
 unsigned CoreCount() {
@@ -69,66 +79,70 @@ unsigned CoreCount() {
 }
 
 unsigned ParseThreads(const std::string& text) {
-  unsigned value = 0;
-  if (text.empty() || text.size() > 4 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    throw UsageError{"invalid thread count '" + text + "'"};
-  value = unsigned(std::stoul(text));
-  if (value == 0 || value > 1024) throw UsageError{"invalid thread count '" + text + "'"};
+  const bool digits =
+      !text.empty() && text.size() <= 4 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const unsigned value = digits ? unsigned(std::stoul(text)) : 0;
+  if (value == 0 || value > 1024) throw UsageError("invalid thread count '" + text + "'");
   return value;
 }
 
+enum LongOnly : int { kOperand = 1, kLf = 256, kHelpOption, kVersionOption };
+
+constexpr option kOptions[] = {{"min", required_argument, nullptr, 'm'},
+                               {"output", required_argument, nullptr, 'o'},
+                               {"threads", required_argument, nullptr, 'j'},
+                               {"lf", no_argument, nullptr, kLf},
+                               {"help", no_argument, nullptr, kHelpOption},
+                               {"version", no_argument, nullptr, kVersionOption},
+                               {nullptr, 0, nullptr, 0}};
+
 // Returns false when the program should stop at once with success (--help, --version).
 bool ParseArguments(int argc, char** argv, Settings& settings) {
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
-      settings.files.push_back(arg);
-      continue;
+  // "-": operands come back in order, as kOperand; ":": a missing value is reported as ':'. Every
+  // short option takes a value, so each call reads one argument (and maybe its value), the one
+  // at optind before it.
+  const char* const kShort = "-:m:o:j:";
+  opterr = 0;
+  for (;;) {
+    const std::string argument = optind < argc ? argv[optind] : "";
+    int index = -1;
+    const int option = getopt_long(argc, argv, kShort, kOptions, &index);
+    if (option == -1) break;
+    // A long option is known by its whole name only, not by a start of it.
+    if (index >= 0 &&
+        argument.substr(0, argument.find('=')) != std::string("--") + kOptions[index].name)
+      throw UsageError("unknown option '" + argument + "'");
+    switch (option) {
+      case kOperand:
+        settings.files.push_back(optarg);
+        break;
+      case 'm':
+        settings.minimum = gleaner::ParseMinimumLength(optarg);
+        break;
+      case 'o':
+        settings.output = optarg;
+        break;
+      case 'j':
+        settings.threads = ParseThreads(optarg);
+        break;
+      case kLf:
+        settings.ending = gleaner::LineEnding::Lf;
+        break;
+      case kHelpOption:
+        std::fputs(kHelp, stdout);
+        return false;
+      case kVersionOption:
+        std::puts("gleaner-cli " GLEANER_VERSION);
+        return false;
+      case ':':
+        throw UsageError("option '" + argument + "' needs a value");
+      default:
+        throw UsageError("unknown option '" + argument + "'");
     }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    if (arg == "--help") {
-      std::fputs(kHelp, stdout);
-      return false;
-    }
-    if (arg == "--version") {
-      std::puts("gleaner-cli " GLEANER_VERSION);
-      return false;
-    }
-    if (arg == "--lf") {
-      settings.ending = gleaner::LineEnding::Lf;
-      continue;
-    }
-
-    // Options that take a value: "-m 4", "-m4", "--min 4", "--min=4".
-    std::string name;
-    std::optional<std::string> value;
-    if (arg.rfind("--", 0) == 0) {
-      const std::size_t equals = arg.find('=');
-      name = arg.substr(0, equals);
-      if (equals != std::string::npos) value = arg.substr(equals + 1);
-    } else {
-      name = arg.substr(0, 2);
-      if (arg.size() > 2) value = arg.substr(2);
-    }
-    const bool known = name == "-m" || name == "--min" || name == "-o" || name == "--output" ||
-                       name == "-j" || name == "--threads";
-    if (!known) throw UsageError{"unknown option '" + arg + "'"};
-    if (!value) {
-      if (i + 1 >= argc) throw UsageError{"option '" + name + "' needs a value"};
-      value = argv[++i];
-    }
-    if (name == "-m" || name == "--min")
-      settings.minimum = gleaner::ParseMinimumLength(*value);
-    else if (name == "-o" || name == "--output")
-      settings.output = *value;
-    else
-      settings.threads = ParseThreads(*value);
   }
+  // What follows "--".
+  for (; optind < argc; ++optind) settings.files.push_back(argv[optind]);
   if (settings.files.empty()) settings.files.push_back("-");
   return true;
 }
@@ -137,7 +151,9 @@ std::string Describe(const std::string& file) {
   return file == "-" ? std::string("standard input") : "'" + file + "'";
 }
 
-// One input: mapped into memory when it is a regular file, read in blocks otherwise.
+// One input: a regular file, which the collector reads in parts as it scans them, or a stream.
+// A regular file whose size the system gives as 0 may hold data all the same (the files of
+// /proc), and is read as a stream.
 class Input {
  public:
   explicit Input(std::string name) : name_(std::move(name)) {
@@ -145,71 +161,38 @@ class Input {
       fd_ = STDIN_FILENO;
     } else {
       fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0) throw Failure{"cannot open " + Describe(name_) + ": " + std::strerror(errno)};
+      if (fd_ < 0) throw Failure{"cannot open " + Describe(name_) + ": " + Reason(errno)};
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0)
-      throw Failure{"cannot open " + Describe(name_) + ": " + std::strerror(errno)};
+      throw Failure{"cannot open " + Describe(name_) + ": " + Reason(errno)};
     if (S_ISDIR(info.st_mode))
-      throw Failure{"cannot open " + Describe(name_) + ": " + std::strerror(EISDIR)};
-    if (S_ISREG(info.st_mode)) {
-      size_ = std::size_t(info.st_size);
-      if (size_ == 0) {
-        mapped_ = true;
-      } else if (void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-                 map != MAP_FAILED) {
-        map_ = map;
-        mapped_ = true;
-        ::madvise(map_, size_, MADV_WILLNEED);
-      }
-    }
+      throw Failure{"cannot open " + Describe(name_) + ": " + Reason(EISDIR)};
+    if (S_ISREG(info.st_mode) && info.st_size > 0) size_ = std::uint64_t(info.st_size);
   }
   ~Input() {
-    if (map_ != nullptr) ::munmap(map_, size_);
     if (fd_ > STDIN_FILENO) ::close(fd_);
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  bool Mapped() const { return mapped_; }
-  std::size_t Size() const { return size_; }
-  std::string_view Text() const { return {static_cast<const char*>(map_), map_ ? size_ : 0}; }
+  bool IsFile() const { return size_ > 0; }
+  gleaner::WordCollector::InputFile File() const { return {fd_, size_}; }
   const std::string& Name() const { return name_; }
 
-  // Scans the input block by block; the buffer is used again for every block, so the memory
-  // stays the same whatever the input's size.
-  void ScanStream(gleaner::WordCollector& collector, std::vector<char>& buffer) const {
-    collector.StartInput();
-    std::size_t filled = 0;
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        throw Failure{"cannot read " + Describe(name_) + ": " + std::strerror(errno)};
-      }
-      if (got == 0) {
-        collector.ScanContinued({buffer.data(), filled});
-        return;
-      }
-      filled += std::size_t(got);
-      if (filled < buffer.size()) continue;
-      const std::size_t cut = gleaner::CutLength({buffer.data(), filled});
-      if (cut == 0) {
-        buffer.resize(buffer.size() * 2);
-        continue;
-      }
-      collector.ScanContinued({buffer.data(), cut});
-      std::memmove(buffer.data(), buffer.data() + cut, filled - cut);
-      filled -= cut;
+  void ScanStream(gleaner::WordCollector& collector) const {
+    gleaner::DescriptorSource source(fd_);
+    try {
+      gleaner::ScanStream(collector, source);
+    } catch (const std::system_error& error) {
+      throw Failure{"cannot read " + Describe(name_) + ": " + Reason(error.code().value())};
     }
   }
 
  private:
   std::string name_;
   int fd_ = -1;
-  void* map_ = nullptr;
-  std::size_t size_ = 0;
-  bool mapped_ = false;
+  std::uint64_t size_ = 0;
 };
 
 // A bar on standard error, shown only on a terminal and only once the work has taken a while.
@@ -217,7 +200,12 @@ class ProgressBar {
  public:
   ProgressBar(const gleaner::WordCollector& collector, std::uint64_t total)
       : collector_(collector), total_(total) {
-    if (::isatty(STDERR_FILENO)) thread_ = std::thread([this] { Run(); });
+    if (!::isatty(STDERR_FILENO)) return;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // Without a thread of its own the work goes on without a bar.
+    }
   }
   ~ProgressBar() {
     {
@@ -265,18 +253,7 @@ class ProgressBar {
   std::thread thread_;
 };
 
-void WriteStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw Failure{std::string("cannot write standard output: ") + std::strerror(errno)};
-    }
-    bytes.remove_prefix(std::size_t(written));
-  }
-}
-
-int Run(const Settings& settings) {
+gleaner::WordList Collect(const Settings& settings) {
   // Every input is opened before any work, so that a bad name costs nothing and writes nothing.
   std::vector<std::unique_ptr<Input>> inputs;
   bool stdinTaken = false;
@@ -290,56 +267,75 @@ int Run(const Settings& settings) {
 
   const unsigned threads = settings.threads != 0 ? settings.threads : CoreCount();
   gleaner::WordCollector collector(settings.minimum, {threads});
-  std::vector<std::string_view> mapped;
+  std::vector<gleaner::WordCollector::InputFile> files;
+  std::vector<const Input*> fileInputs;
   std::uint64_t total = 0;
   bool streams = false;
   for (const auto& input : inputs) {
-    if (input->Mapped()) {
-      mapped.push_back(input->Text());
-      total += input->Size();
+    if (input->IsFile()) {
+      files.push_back(input->File());
+      fileInputs.push_back(input.get());
+      total += input->File().size;
     } else {
       streams = true;
     }
   }
-  std::vector<std::string> words;
-  {
-    ProgressBar progress(collector, streams ? 0 : total);
-    collector.ScanInputs(mapped);
-    if (streams) {
-      std::vector<char> buffer(std::size_t{16} << 20);
-      for (const auto& input : inputs)
-        if (!input->Mapped()) input->ScanStream(collector, buffer);
-    }
-    words = collector.Finish();
+  ProgressBar progress(collector, streams ? 0 : total);
+  try {
+    collector.ScanFiles(files);
+  } catch (const gleaner::InputError& error) {
+    throw Failure{"cannot read " + Describe(fileInputs[error.Input()]->Name()) + ": " +
+                  Reason(error.ErrorNumber())};
   }
+  for (const auto& input : inputs)
+    if (!input->IsFile()) input->ScanStream(collector);
+  return collector.FinishList();
+}
 
-  if (settings.output)
+int Run(const Settings& settings) {
+  const gleaner::WordList words = Collect(settings);
+  if (settings.output) {
     gleaner::SaveWordFile(words, *settings.output, settings.ending);
-  else
-    WriteStandardOutput(gleaner::FormatWordList(words, settings.ending));
+  } else if (const int error = gleaner::WriteAll(STDOUT_FILENO,
+                                                 gleaner::FormatWordList(words, settings.ending))) {
+    throw Failure{"cannot write standard output: " + Reason(error)};
+  }
   return 0;
+}
+
+// The one place where a failure becomes a message and an exit status.
+int Report(std::exception_ptr failure) {
+  std::string message;
+  int status = 2;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Failure& known) {
+    message = known.message;
+    status = known.status;
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
+  } catch (const std::length_error&) {
+    message = "out of memory";
+  } catch (const std::system_error& error) {
+    message = Reason(error.code().value());
+  } catch (const std::exception& error) {
+    message = error.what();
+  } catch (...) {
+    message = "unexpected failure";
+  }
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_COLLATE, "");
-  Settings settings;
   try {
+    Settings settings;
     if (!ParseArguments(argc, argv, settings)) return 0;
-  } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                 error.message.c_str(), kProgram);
-    return 1;
-  }
-  try {
     return Run(settings);
-  } catch (const Failure& failure) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, failure.message.c_str());
-  } catch (const gleaner::WordFileError& error) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+  } catch (...) {
+    return Report(std::current_exception());
   }
-  return 2;
 }

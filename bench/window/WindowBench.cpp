@@ -1,6 +1,7 @@
 // Loads a generated text file of about 10 MB (or the size given, in MB) into the main window's
 // input pane and converts it from the window, on Qt's offscreen platform, and times each step
-// beside gleaner-cli -j 1 on the same file in the same run.
+// beside gleaner-cli -j 1 on the same file in the same run; of the conversion, the engine's part
+// and the filling of the result pane are timed on their own too.
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/AboutForm.h"
+#include "app/Conversion.h"
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
 #include "platform/vcl/TestHooks.h"
@@ -93,6 +95,34 @@ int main(int argc, char** argv) {
   const double Load = Seconds(Start);
 
   MainForm1->Edit2->SetText(FromWindow.string());
+  // The engine's part of the conversion alone: the pane's lines as the window hands them over.
+  class TPaneLines final : public gleaner::LineSource {
+   public:
+    explicit TPaneLines(TCustomMemo* Memo) : FMemo(Memo) {}
+    std::size_t LineCount() const override {
+      return static_cast<std::size_t>(FMemo->Lines()->Count());
+    }
+    std::string_view Line(std::size_t Index) const override {
+      return FMemo->LineView(static_cast<int>(Index));
+    }
+
+   private:
+    TCustomMemo* FMemo;
+  };
+  Start = Clock::now();
+  const std::size_t Extracted = gleaner::ExtractWords(TPaneLines(MainForm1->Memo1), 3).size();
+  const double Extract = Seconds(Start);
+
+  // The result pane filled with the list, as the conversion fills it.
+  const std::string Listed =
+      gleaner::FormatWordList(gleaner::ExtractWords(TPaneLines(MainForm1->Memo1), 3));
+  Start = Clock::now();
+  MainForm1->Memo2->Lines()->SetText(Listed);
+  platform_detail::ProcessEvents();
+  const double Fill = Seconds(Start);
+  MainForm1->Memo2->Lines()->Clear();
+  platform_detail::ProcessEvents();
+
   Start = Clock::now();
   MainForm1->ConvertButtonClick(MainForm1->ConvertButton);
   platform_detail::ProcessEvents();
@@ -109,9 +139,13 @@ int main(int argc, char** argv) {
   std::printf("input: %.1f MB, %d distinct words\n", Size, Words);
   std::printf("load into the input pane:   %7.3f s   (target: under 1 s)\n", Load);
   std::printf("convert from the window:    %7.3f s\n", Convert);
+  std::printf("  of it, the engine:        %7.3f s   (the words of the pane's %d lines)\n", Extract,
+              MainForm1->Memo1->Lines()->Count());
+  std::printf("  filling the result pane:  %7.3f s\n", Fill);
   std::printf("gleaner-cli -j 1:           %7.3f s\n", Cli);
-  std::printf("window / cli:               %7.2f x   (target: within 2 x)\n", Convert / Cli);
-  std::printf("same word list: %s\n", Same ? "yes" : "NO");
+  std::printf("window / cli:               %7.2f x   (target: within 1.5 x)\n", Convert / Cli);
+  std::printf("same word list: %s\n",
+              Same && Extracted == static_cast<std::size_t>(Words) ? "yes" : "NO");
 
   delete AboutForm1;
   delete HelpForm1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reference/ReferenceConversion.h"
+
 #include <algorithm>
 #include <climits>
 #include <clocale>
@@ -39,10 +41,12 @@ struct Case {
   Words words;
 };
 
+// The engine and the reference conversion, each against the table.
 void Check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Extract(c.lines, c.minimum), c.words);
+    EXPECT_EQ(reference::ConvertLines(c.lines, c.minimum), c.words) << "the reference";
   }
 }
 
@@ -128,7 +132,7 @@ TEST(ExtractWords, AsksTheCountBeforeEachLine) {
 }
 
 // Enough lines for many scans of gathered lines, with tags and references cut by line ends:
-// the words are those of a scan of one line at a time.
+// the words are those of the reference, which reads one line at a time.
 TEST(ExtractWords, ManyLinesAsScannedOneByOne) {
   std::vector<std::string> lines;
   for (int i = 0; i < 30000; ++i) {
@@ -143,11 +147,28 @@ TEST(ExtractWords, ManyLinesAsScannedOneByOne) {
   }
   for (std::int32_t minimum : {1, 3, 6}) {
     SCOPED_TRACE(minimum);
-    gleaner::WordCollector oneByOne(minimum, {});
-    for (const std::string& line : lines) oneByOne.ScanLine(line);
-    const Words expected = oneByOne.Finish();
+    const Words expected = reference::ConvertLines(lines, minimum);
     EXPECT_GT(expected.size(), 4000u);
     EXPECT_EQ(Extract(lines, minimum), expected);
+    gleaner::WordCollector oneByOne(minimum, {});
+    for (const std::string& line : lines) oneByOne.ScanLine(line);
+    EXPECT_EQ(oneByOne.Finish(), expected) << "scanned a line at a time";
+  }
+}
+
+// A line or a text longer than a chunk is scanned whole, in chunks, on one thread or several.
+TEST(WordCollector, TextsLongerThanAChunkAreScannedWhole) {
+  std::string line;
+  for (int i = 0; line.size() < 5000; ++i)
+    line += "word" + std::string(1 + i % 9, char('a' + i % 26)) + " ";
+  const Words expected = reference::ConvertLines({line, "<b", "x>tail"}, 3);
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    gleaner::WordCollector collector(3, {threads, 64});
+    collector.ScanLine(line);
+    collector.ScanLine("<b");
+    collector.ScanLine("x>tail");
+    EXPECT_EQ(collector.Finish(), expected);
   }
 }
 
@@ -203,6 +224,7 @@ TEST(ExtractWords, MendedFaults) {
     const Words words = Extract(c.lines, c.minimum);
     EXPECT_NE(words, c.literal);
     EXPECT_EQ(words, c.words);
+    EXPECT_EQ(reference::ConvertLines(c.lines, c.minimum), c.words) << "the reference";
   }
 }
 

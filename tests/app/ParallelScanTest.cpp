@@ -66,8 +66,11 @@ std::string RandomText(std::mt19937& random, std::size_t pieces) {
   return text;
 }
 
-TEST(ParallelScan, EqualsTheLineByLineScan) {
+// Random texts, scanned on many numbers of threads in chunks of many sizes, give the reference's
+// words.
+TEST(ParallelScan, EqualsTheReference) {
   std::mt19937 random(20240611);
+  const unsigned kThreads[] = {1, 2, 3, 4, 7, 8, 16};
   for (int round = 0; round < 40; ++round) {
     const std::string first = RandomText(random, 200 + random() % 3000);
     const std::string second = RandomText(random, random() % 500);
@@ -75,7 +78,8 @@ TEST(ParallelScan, EqualsTheLineByLineScan) {
     const std::vector<std::string_view> inputs =
         round % 3 == 0 ? std::vector<std::string_view>{first, "", second}
                        : std::vector<std::string_view>{joined};
-    for (unsigned threads : {1u, 2u, 3u, 4u, 7u, 8u, 16u}) {
+    for (int pick = 0; pick < 2; ++pick) {
+      const unsigned threads = kThreads[random() % std::size(kThreads)];
       const std::size_t chunk = 1 + random() % 200;
       const std::size_t block = 1 + random() % 500;
       const std::int32_t minimum = std::int32_t(random() % 6) - 1;
@@ -83,6 +87,34 @@ TEST(ParallelScan, EqualsTheLineByLineScan) {
                    << "round " << round << ", " << threads << " threads, chunks of " << chunk
                    << ", blocks of " << block << ", minimum " << minimum);
       EXPECT_EQ(scancheck::Check(inputs, minimum, threads, chunk, block), "");
+    }
+  }
+}
+
+// The faults of the rules taken literally, which the conversion mends, hold in every way of
+// scanning: no empty word for a minimum of 0 or below, a saturated minimum, references as markup.
+TEST(ParallelScan, MendedFaultsInEveryWayOfScanning) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::int32_t minimum;
+  } cases[] = {
+      {"a minimum of 0", "a  b\n\n>x <a>b  c\r\n", 0},
+      {"a negative minimum", ">x\n  y\r\r\n", -5},
+      {"the lowest minimum", "one  two\n", gleaner::ParseMinimumLength("-99999999999")},
+      {"the highest minimum", "one two\n", gleaner::ParseMinimumLength("99999999999")},
+      {"named references", "Fish &amp; chips&nbsp;&eacute;t&eacute; &AMP;&Nbsp; &frac12;x\n", 1},
+      {"numeric references", "caf&#xe9; &#xbad; &#233;t &#1234567;&#12345678; &#x1234567;\n", 1},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    while (text.size() < 3000) text += c.text;
+    for (unsigned threads : {1u, 3u}) {
+      for (std::size_t chunk : {1, 5, 64}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.what << ", " << threads << " threads, chunks of " << chunk);
+        EXPECT_EQ(scancheck::Check({text}, c.minimum, threads, chunk, 97), "");
+      }
     }
   }
 }

@@ -83,6 +83,9 @@ TEST_F(Cli, Options) {
       {"-j 3 in.txt", "cat\r\ndon\r\nmail\r\n"},
       {"--threads=1 in.txt", "cat\r\ndon\r\nmail\r\n"},
       {"-- in.txt", "cat\r\ndon\r\nmail\r\n"},
+      {"in.txt -m 1 --lf", "a\ncat\ndon\ne\nmail\nt\n"},  // options after the files
+      {"--min= in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
+      {"-m '' in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -90,7 +93,7 @@ TEST_F(Cli, Options) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, c.out);
   }
-  EXPECT_EQ(Run("--version").out, "gleaner-cli 1.0\n");
+  EXPECT_EQ(Run("--version").out, "gleaner-cli " GLEANER_VERSION "\n");
   const Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: gleaner-cli [OPTIONS] [FILE...]\n", 0), 0u);
@@ -150,6 +153,21 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
        "gleaner-cli: invalid thread count '0'\nTry 'gleaner-cli --help' for more information.\n"},
       {"in.txt -m", 1,
        "gleaner-cli: option '-m' needs a value\nTry 'gleaner-cli --help' for more information.\n"},
+      {"in.txt --min", 1,
+       "gleaner-cli: option '--min' needs a value\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--mi 4 in.txt", 1,  // a long option is known by its whole name
+       "gleaner-cli: unknown option '--mi'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"-xyz in.txt", 1,
+       "gleaner-cli: unknown option '-xyz'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--lf=1 in.txt", 1,
+       "gleaner-cli: unknown option '--lf=1'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--threads= in.txt", 1,
+       "gleaner-cli: invalid thread count ''\nTry 'gleaner-cli --help' for more information.\n"},
+      {"-j 12345 in.txt", 1,
+       "gleaner-cli: invalid thread count '12345'\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"in.txt -- -m", 2, "gleaner-cli: cannot open '-m': No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -159,6 +177,57 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(PathOf("out.txt")));
   }
+}
+
+// The user that tests run as when they run as root, whom permission bits and process limits do
+// not hold back.
+constexpr const char* kAsOtherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+
+bool CanRunAsOtherUser() {
+  return ::geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
+
+// An output file that the user may not write is left as it was, and the failure names it.
+TEST_F(Cli, WriteProtectedOutputIsNotReplaced) {
+  if (!CanRunAsOtherUser()) GTEST_SKIP() << "setpriv is needed to run as another user";
+  fs::permissions(folder_, fs::perms::all);
+  Write("in.txt", "some words\n");
+  Write("out.txt", "earlier\n");
+  fs::permissions(PathOf("out.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Result result = Run("-o out.txt in.txt", ::geteuid() == 0 ? kAsOtherUser : "");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "gleaner-cli: cannot create 'out.txt': Permission denied\n");
+  EXPECT_EQ(Read("out.txt"), "earlier\n");
+}
+
+// Files whose size the system gives as 0 may hold data all the same.
+TEST_F(Cli, FilesOfSizeZeroAreReadAsStreams) {
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc/version here";
+  const Result file = Run("/proc/version");
+  const Result piped = Run("", "cat /proc/version | ");
+  EXPECT_EQ(file.status, 0);
+  EXPECT_NE(file.out, "");
+  EXPECT_EQ(file.out, piped.out);
+}
+
+// Threads that cannot be created leave the scan to fewer, with the same list: the process limit
+// of an ordinary user allows the program one thread besides its own.
+TEST_F(Cli, ThreadsThatCannotBeCreatedLeaveTheWorkToFewer) {
+  if (!CanRunAsOtherUser() || std::system("command -v prlimit >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "prlimit and setpriv are needed";
+  fs::permissions(folder_, fs::perms::all);
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{6} << 20); ++i)
+    text += "Word" + std::string(1 + i % 7, char('a' + i % 26)) + " <b>x</b> line\n";
+  Write("big.txt", text);
+  const Result one = Run("-j 1 big.txt");
+  ASSERT_EQ(one.status, 0);
+  const std::string prefix =
+      std::string("prlimit --nproc=2 ") + (::geteuid() == 0 ? kAsOtherUser : "");
+  const Result limited = Run("-j 8 big.txt", prefix);
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(limited.out, one.out);
 }
 
 }  // namespace

@@ -28,7 +28,13 @@ if(NOT EXISTS ${prefix}/include/gleaner/controls/ControlLibrary.h)
   message(FATAL_ERROR "the control library's registration header was not installed")
 endif()
 
+# Libraries built with sanitizers need them where they are linked too: the example gets the
+# build's -fsanitize flags.
+file(STRINGS ${GLEANER_BUILD_DIR}/CMakeCache.txt build_flags REGEX "^CMAKE_CXX_FLAGS:STRING=")
+string(REGEX MATCHALL "-fsanitize=[^ ]+" sanitizer_flags "${build_flags}")
+list(JOIN sanitizer_flags " " sanitizer_flags)
+
 run(${CMAKE_COMMAND} -S ${EXAMPLE_SOURCE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON)
+    -DCMAKE_FIND_PACKAGE_PREFER_CONFIG=ON "-DCMAKE_CXX_FLAGS=${sanitizer_flags}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build ${config_args})

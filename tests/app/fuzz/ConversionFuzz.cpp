@@ -1,5 +1,5 @@
-// Fuzz target: whatever the bytes, the scans of whole buffers and of blocks, on any number of
-// threads, agree with the line-by-line conversion.
+// Fuzz target: whatever the bytes, every way the engine scans them, on any number of threads and
+// on every vector code, agrees with the reference conversion.
 #include "ScanCheck.h"
 
 #include <cstdint>
@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
   std::vector<std::string_view> inputs{text};
   if (data[0] & 0x80) inputs = {text.substr(0, text.size() / 2), text.substr(text.size() / 2)};
-  const std::string difference = scancheck::Check(inputs, minimum, threads, chunk, block);
+  // Each input runs on one of the vector codes, so that all of them meet every kind of input.
+  const auto codes = gleaner::conversion::SupportedVectorCodes();
+  const auto code = codes.subspan(data[2] / 8 % codes.size(), 1);
+  const std::string difference = scancheck::Check(inputs, minimum, threads, chunk, block, code);
   if (!difference.empty()) {
-    std::fprintf(stderr, "differs: %s (threads %u, chunk %zu, minimum %d)\n", difference.c_str(),
-                 threads, chunk, minimum);
+    std::fprintf(stderr, "differs: %s (threads %u, chunk %zu, block %zu, minimum %d)\n",
+                 difference.c_str(), threads, chunk, block, minimum);
     std::abort();
   }
   return 0;

@@ -1,0 +1,68 @@
+// Chunks: how a text is divided between threads and how each part learns the tag state it starts
+// in, and where a stream may be cut into the texts that a collector takes one after another.
+//
+// A text is cut only right after a byte that no word and no character reference contains (a
+// space, a line break, most punctuation), so its parts scan as the whole does, given the tag
+// state at each cut. That state is set by the part's last '<' or '>', whatever the part started
+// in; only a part without either passes on the state it started in.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion/ByteClass.h"
+
+namespace gleaner {
+
+// The length of the longest start of the text that ends with a byte after which no word or
+// reference can go on (a line break, a space, most punctuation); 0 when there is none. A stream
+// read in blocks is handed to WordCollector::ScanContinued cut there, and what is left goes in
+// front of the next block.
+std::size_t CutLength(std::string_view text);
+
+}  // namespace gleaner
+
+namespace gleaner::conversion {
+
+// The first cut at or after `at`: the position after the first byte there that no word or
+// reference contains, or the size when there is none. Cuts at 0 and at the size are the ends.
+std::size_t CutAt(std::string_view text, std::size_t at);
+
+// The chunk `index` of chunks of about `size` bytes of an open file: the bytes from the first cut
+// at or after index * size to the first cut at or after the next chunk's start, read with pread
+// into `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
+// Throws std::system_error when reading fails.
+std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
+                               std::vector<char>& buffer);
+
+// The last '<' or '>' of [begin, end), or 0 when there is neither.
+Byte LastTagMark(const Byte* begin, const Byte* end);
+
+// The tag states at the starts of the chunks of a scan, settled while the chunks are scanned:
+// each chunk publishes the state at its end as soon as it knows it, which is at once when it
+// holds a '<' or '>', and waits only for the chunk before it. Chunks are taken in order, so the
+// chunk waited for has been taken by a thread that will settle it; nothing that can fail happens
+// between taking a chunk and settling it.
+class TagStates {
+ public:
+  TagStates(std::size_t chunks, bool startsInTag);
+
+  // Whether chunk i starts in a tag. `startsInput`: the chunk begins an input, outside any tag.
+  bool Settle(std::size_t i, bool startsInput, Byte lastMark);
+  // Once every chunk has settled: whether the last ends in a tag.
+  bool EndsInTag() const;
+
+ private:
+  enum : signed char { kUnknown = -1 };
+  void Publish(std::size_t i, bool inTag);
+
+  std::size_t count_;
+  bool startsInTag_;
+  std::unique_ptr<std::atomic<signed char>[]> ends_;
+};
+
+}  // namespace gleaner::conversion

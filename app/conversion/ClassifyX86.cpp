@@ -1,0 +1,64 @@
+// The SSE2 and AVX2 paths of Classify. The AVX2 one is compiled for that instruction set alone
+// (a target attribute), and runs only where the processor has it.
+#include "app/conversion/Classify.h"
+
+#if defined(GLEANER_HAVE_X86_VECTORS)
+
+#include <immintrin.h>
+
+namespace gleaner::conversion {
+
+namespace {
+
+// Bit i set where byte i is a letter: folded to lower case, a letter is 0 to 25 above 'a'.
+inline unsigned LetterBits16(__m128i v) {
+  const __m128i offset = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  return unsigned(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset)));
+}
+
+inline unsigned EqualBits16(__m128i v, char c) {
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t LetterBits32(__m256i v) {
+  const __m256i offset =
+      _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  return std::uint32_t(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(25)), offset)));
+}
+
+[[gnu::target("avx2")]] inline std::uint64_t EqualBits32(__m256i v, char c) {
+  return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
+}
+
+}  // namespace
+
+void ClassifySse2(const Byte* p, std::size_t blocks, BlockMasks* out) {
+  for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) {
+    BlockMasks masks{0, 0, 0, 0};
+    for (unsigned i = 0; i < 4; ++i) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      masks.letters |= std::uint64_t(LetterBits16(v)) << (16 * i);
+      masks.opens |= std::uint64_t(EqualBits16(v, '<')) << (16 * i);
+      masks.closes |= std::uint64_t(EqualBits16(v, '>')) << (16 * i);
+      masks.amps |= std::uint64_t(EqualBits16(v, '&')) << (16 * i);
+    }
+    out[b] = masks;
+  }
+}
+
+[[gnu::target("avx2")]] void ClassifyAvx2(const Byte* p, std::size_t blocks, BlockMasks* out) {
+  for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    out[b].letters = LetterBits32(low) | LetterBits32(high) << 32;
+    out[b].opens = EqualBits32(low, '<') | EqualBits32(high, '<') << 32;
+    out[b].closes = EqualBits32(low, '>') | EqualBits32(high, '>') << 32;
+    out[b].amps = EqualBits32(low, '&') | EqualBits32(high, '&') << 32;
+  }
+}
+
+}  // namespace gleaner::conversion
+
+#endif

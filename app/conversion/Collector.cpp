@@ -1,0 +1,206 @@
+#include "app/conversion/Collector.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+#include "app/conversion/Chunks.h"
+#include "app/conversion/Collation.h"
+#include "app/conversion/GrowthGate.h"
+#include "app/conversion/Scanner.h"
+#include "app/conversion/TableSink.h"
+#include "app/conversion/WordTable.h"
+
+namespace gleaner {
+
+using namespace conversion;
+
+InputError::InputError(std::size_t input, int errorNumber)
+    : std::runtime_error("cannot read input " + std::to_string(input + 1) + ": " +
+                         std::strerror(errorNumber)),
+      input_(input),
+      errorNumber_(errorNumber) {}
+
+namespace {
+
+// Text in memory, or a file that is read as it is scanned.
+struct Piece {
+  std::string_view text;
+  int fd = -1;
+  std::uint64_t fileSize = 0;
+  std::size_t input = 0;
+  bool startsInput = false;
+
+  std::uint64_t Size() const { return fd >= 0 ? fileSize : text.size(); }
+  std::size_t Chunks(std::size_t chunkSize) const {
+    if (Size() == 0) return startsInput ? 1 : 0;
+    return std::size_t((Size() - 1) / chunkSize + 1);
+  }
+};
+
+// A chunk of a scan: the `index`th of its piece.
+struct ChunkRef {
+  std::size_t piece;
+  std::size_t index;
+};
+
+const Byte* BytesOf(std::string_view text) { return reinterpret_cast<const Byte*>(text.data()); }
+
+}  // namespace
+
+struct WordCollector::Impl {
+  Impl(std::int32_t minimum, const Options& options)
+      : filter(std::size_t(std::max<std::int32_t>(minimum, 1))),
+        chunkSize(std::max<std::size_t>(options.chunkSize, 1)),
+        memory(options.memory != nullptr ? *options.memory : SystemMemory()),
+        starter(options.threadStarter != nullptr ? *options.threadStarter : SystemThreads()),
+        wanted(std::max(1u, options.threads)),
+        table(std::make_unique<WordTable>(memory, wanted)),
+        buffers(wanted) {}
+
+  // The threads are started when a scan first needs them.
+  ThreadTeam& Team() {
+    if (!team) team = std::make_unique<ThreadTeam>(wanted, starter);
+    return *team;
+  }
+
+  // The bytes of a chunk: in place for text, read into the member's buffer for a file.
+  std::string_view Fetch(const Piece& piece, std::size_t index, unsigned member) {
+    if (piece.fd < 0) {
+      const std::size_t from = CutAt(piece.text, index * chunkSize);
+      return piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from);
+    }
+    try {
+      return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member]);
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
+  }
+
+  void Scan(std::span<const Piece> pieces) {
+    std::uint64_t total = 0;
+    for (const Piece& piece : pieces) total += piece.Size();
+    // Text has about as many distinct words as a few times the square root of its length; a
+    // table made that large at once does not grow again and again while the threads wait.
+    table->Reserve(std::size_t(8 * std::sqrt(double(total))));
+    std::vector<ChunkRef> chunks;
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+      for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});
+    if (wanted == 1 || total < 2 * chunkSize || Team().Size() == 1)
+      ScanAlone(pieces, chunks);
+    else
+      ScanTogether(pieces, chunks);
+  }
+
+  // On the calling thread, chunk after chunk.
+  void ScanAlone(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
+    GrowthGate gate(*table, 1);
+    TableSink sink(*table, gate, 0);
+    for (const ChunkRef& chunk : chunks) {
+      const Piece& piece = pieces[chunk.piece];
+      if (piece.startsInput && chunk.index == 0) inTag = false;
+      const std::string_view text = Fetch(piece, chunk.index, 0);
+      ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+      scanned.fetch_add(text.size(), std::memory_order_relaxed);
+    }
+    sink.Flush();
+  }
+
+  // On every member of the team: each takes the next chunk, learns the tag state it starts in
+  // (TagStates) and scans it; all add to the one table.
+  void ScanTogether(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
+    ThreadTeam& team = Team();
+    TagStates states(chunks.size(), inTag);
+    GrowthGate gate(*table, team.Size());
+    std::atomic<std::size_t> next{0};
+    team.Run([&](unsigned self) {
+      const GrowthGate::Member member(gate);
+      TableSink sink(*table, gate, self);
+      for (std::size_t i; !team.Failing() && (i = next.fetch_add(1)) < chunks.size();) {
+        const Piece& piece = pieces[chunks[i].piece];
+        // Nothing that can fail comes between taking the chunk and settling its state, which
+        // the threads after it wait for, but reading it.
+        std::string_view text;
+        std::exception_ptr failure;
+        try {
+          text = Fetch(piece, chunks[i].index, self);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+        const Byte* begin = BytesOf(text);
+        const Byte* end = begin + text.size();
+        bool state =
+            states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
+        if (failure) std::rethrow_exception(failure);
+        ScanText(begin, end, state, filter, sink);
+        scanned.fetch_add(text.size(), std::memory_order_relaxed);
+      }
+      sink.Flush();
+    });
+    inTag = states.EndsInTag();
+  }
+
+  WordList Finish() {
+    // A list that no scan took threads for is sorted alone.
+    ThreadTeam alone(1, starter);
+    WordList list = SortWords(*table, team ? *team : alone);
+    table = std::make_unique<WordTable>(memory, wanted);
+    inTag = false;
+    return list;
+  }
+
+  LengthFilter filter;
+  std::size_t chunkSize;
+  MemorySource& memory;
+  ThreadStarter& starter;
+  unsigned wanted;
+  std::unique_ptr<ThreadTeam> team;
+  std::unique_ptr<WordTable> table;
+  std::vector<std::vector<char>> buffers;  // each member's, for the chunks of files
+  bool inTag = false;
+  std::atomic<std::uint64_t> scanned{0};
+};
+
+WordCollector::WordCollector(std::int32_t minimum, Options options)
+    : impl_(std::make_unique<Impl>(minimum, options)) {}
+
+WordCollector::~WordCollector() = default;
+
+unsigned WordCollector::Threads() const { return impl_->Team().Size(); }
+
+// The end of a line, as of any text, separates words.
+void WordCollector::ScanLine(std::string_view line) { ScanContinued(line); }
+
+void WordCollector::ScanInputs(std::span<const std::string_view> inputs) {
+  std::vector<Piece> pieces;
+  pieces.reserve(inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) pieces.push_back({inputs[i], -1, 0, i, true});
+  impl_->Scan(pieces);
+}
+
+void WordCollector::ScanFiles(std::span<const InputFile> files) {
+  std::vector<Piece> pieces;
+  pieces.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+    pieces.push_back({{}, files[i].fd, files[i].size, i, true});
+  impl_->Scan(pieces);
+}
+
+void WordCollector::ScanContinued(std::string_view text) {
+  const Piece piece{text};
+  impl_->Scan(std::span(&piece, 1));
+}
+
+void WordCollector::StartInput() { impl_->inTag = false; }
+
+std::uint64_t WordCollector::BytesScanned() const noexcept {
+  return impl_->scanned.load(std::memory_order_relaxed);
+}
+
+WordList WordCollector::FinishList() { return impl_->Finish(); }
+
+std::vector<std::string> WordCollector::Finish() { return impl_->Finish().ToStrings(); }
+
+}  // namespace gleaner

@@ -1,0 +1,60 @@
+#include "app/conversion/Memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace gleaner {
+
+namespace {
+
+class System final : public MemorySource {
+ public:
+  void* Allocate(std::size_t bytes) override {
+    if (bytes >= kMapped) {
+      void* block =
+          ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (block == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+      ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+      Populate(block, bytes);
+      return block;
+    }
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block == nullptr) throw std::bad_alloc();
+    std::memset(block, 0, bytes);
+    return block;
+  }
+
+  void Release(void* block, std::size_t bytes) noexcept override {
+    if (bytes >= kMapped)
+      ::munmap(block, bytes);
+    else
+      std::free(block);
+  }
+
+ private:
+  static constexpr std::size_t kMapped = std::size_t{2} << 20;
+
+  // Gives the block its pages now, by writing. A page that is read first is the shared zero
+  // page until it is written, and replacing it then stops every thread of the process to flush
+  // its address translations.
+  static void Populate(void* block, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    if (::madvise(block, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    std::memset(block, 0, bytes);
+  }
+};
+
+}  // namespace
+
+MemorySource& SystemMemory() {
+  static System system;
+  return system;
+}
+
+}  // namespace gleaner

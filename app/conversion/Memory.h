@@ -1,0 +1,70 @@
+// Memory: where the word table of a collector takes its memory from. A caller may
+// give a source of its own (a test gives one that runs out, to see the collector fail cleanly).
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+namespace gleaner {
+
+class MemorySource {
+ public:
+  virtual ~MemorySource() = default;
+  // `bytes` of zeroed memory, aligned for any type; throws std::bad_alloc.
+  virtual void* Allocate(std::size_t bytes) = 0;
+  // Gives back a block of Allocate with its size.
+  virtual void Release(void* block, std::size_t bytes) noexcept = 0;
+};
+
+// The system's memory. Large blocks are mapped directly, on huge pages where the system offers
+// them, so that a large table costs fewer misses of the address translation; their pages are
+// zero until first written.
+MemorySource& SystemMemory();
+
+}  // namespace gleaner
+
+namespace gleaner::conversion {
+
+// Each thread works on its own sets and tables; keeping their bookkeeping on cache lines of its
+// own spares the threads from invalidating each other's.
+constexpr std::size_t kCacheLine = 128;
+
+// A zeroed array of trivial values from a memory source, released with it.
+template <class T>
+class ZeroedArray {
+ public:
+  ZeroedArray() = default;
+  ZeroedArray(MemorySource& memory, std::size_t size)
+      : memory_(&memory), data_(static_cast<T*>(memory.Allocate(size * sizeof(T)))), size_(size) {}
+  ~ZeroedArray() { Reset(); }
+  ZeroedArray(ZeroedArray&& other) noexcept
+      : memory_(other.memory_),
+        data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)) {}
+  ZeroedArray& operator=(ZeroedArray&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      memory_ = other.memory_;
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+
+  T* Data() const { return data_; }
+  std::size_t Size() const { return size_; }
+  T& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  void Reset() {
+    if (data_ != nullptr) memory_->Release(data_, size_ * sizeof(T));
+    data_ = nullptr;
+    size_ = 0;
+  }
+
+  MemorySource* memory_ = nullptr;
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace gleaner::conversion

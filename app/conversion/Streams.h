@@ -1,0 +1,50 @@
+// Streams: text read as it comes (standard input, a pipe, a device, or a decompressor), scanned
+// block by block while the next block is read.
+#pragma once
+
+#include <cstddef>
+
+#include "app/conversion/Collector.h"
+#include "app/conversion/ThreadTeam.h"
+
+namespace gleaner {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `size` bytes; 0 at the end. Throws when reading fails.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Makes a Read in progress on another thread, and every later one, end at once; called when
+  // the scan has failed and the reading is no longer wanted.
+  virtual void Cancel() {}
+};
+
+// An open file descriptor, not closed by the source. Reading fails with std::system_error.
+class DescriptorSource final : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd);
+  ~DescriptorSource() override;
+  DescriptorSource(const DescriptorSource&) = delete;
+  DescriptorSource& operator=(const DescriptorSource&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  void Cancel() override;
+
+ private:
+  int fd_;
+  int wake_[2] = {-1, -1};  // a pipe that Cancel writes to, to end a wait for input
+};
+
+struct StreamOptions {
+  // Text is scanned in blocks of this size (larger where a block holds no cut); two are in use.
+  std::size_t blockSize = std::size_t{16} << 20;
+  // Where the reading thread comes from, the system's when not given; without a thread, reading
+  // and scanning take turns.
+  ThreadStarter* reader = nullptr;
+};
+
+// Scans the stream to its end as one input, starting outside a tag. Throws what reading or
+// scanning throws; reading stops then.
+void ScanStream(WordCollector& collector, ByteSource& source, const StreamOptions& options = {});
+
+}  // namespace gleaner

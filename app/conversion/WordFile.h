@@ -1,0 +1,48 @@
+// WordFile: the word-list file, each word followed by its line ending, and saving it safely.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion/WordList.h"
+
+namespace gleaner {
+
+enum class LineEnding { CrLf, Lf };
+
+// The bytes of a word-list file: each word followed by the line ending.
+std::string FormatWordList(const std::vector<std::string>& words,
+                           LineEnding ending = LineEnding::CrLf);
+std::string FormatWordList(const WordList& words, LineEnding ending = LineEnding::CrLf);
+
+// A save that failed; what() reads "cannot create 'NAME': REASON".
+class WordFileError : public std::runtime_error {
+ public:
+  WordFileError(std::string fileName, int errorNumber);
+  const std::string& FileName() const noexcept { return fileName_; }
+  int ErrorNumber() const noexcept { return errorNumber_; }
+
+ private:
+  std::string fileName_;
+  int errorNumber_;
+};
+
+// Saves the list under the trimmed output name. An existing regular file is replaced as a whole
+// or, when the save fails, left exactly as it was; it keeps its permission bits. A file that the
+// user may not write is never replaced (the save fails with EACCES). A link is kept and the file
+// it leads to is written, created when the link dangles. Where the folder allows no new file, a
+// writable existing file is rewritten in place. A device or a pipe is written in place. A save
+// that is killed leaves no temporary file behind where the file system has unnamed files.
+// Throws WordFileError.
+void SaveWordFile(const std::vector<std::string>& words, std::string_view outputName,
+                  LineEnding ending = LineEnding::CrLf);
+void SaveWordFile(const WordList& words, std::string_view outputName,
+                  LineEnding ending = LineEnding::CrLf);
+
+// Writes all the bytes to the file descriptor, going on after an interrupted or partial write:
+// 0, or the error number (EIO for a write that takes nothing).
+int WriteAll(int fd, std::string_view bytes);
+
+}  // namespace gleaner

@@ -1,0 +1,115 @@
+// WordList: a sorted list of words in one block of memory, the words' bytes back to back and
+// where each ends; what a collector gives, and what the word-list file is written from.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gleaner {
+
+namespace word_list_detail {
+
+// An allocator whose containers leave new elements of trivial types unset when they grow by
+// resize, so that a list filled in parts is not first filled with zeros by one thread.
+template <class T>
+struct Unset : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unset<U>;
+  };
+  Unset() = default;
+  template <class U>
+  Unset(const Unset<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+}  // namespace word_list_detail
+
+class WordList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator() = default;
+    Iterator(const WordList* list, std::size_t index) : list_(list), index_(index) {}
+    std::string_view operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const WordList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  std::size_t Size() const { return ends_.size(); }
+  bool Empty() const { return ends_.empty(); }
+  // The bytes of all words together.
+  std::size_t Bytes() const { return bytes_.size(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return {bytes_.data() + begin, ends_[i] - begin};
+  }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, Size()}; }
+
+  void Reserve(std::size_t words, std::size_t bytes) {
+    ends_.reserve(words);
+    bytes_.reserve(bytes);
+  }
+  void Append(std::string_view word) {
+    bytes_.insert(bytes_.end(), word.begin(), word.end());
+    ends_.push_back(bytes_.size());
+  }
+  // Appends another list's words, in order.
+  void Append(const WordList& other);
+
+  // Makes room for `words` words of `bytes` bytes in all, for Place to fill. The list may be
+  // filled in parts at once, from several threads: each part starts at the word and the byte
+  // where the parts before it end.
+  void Resize(std::size_t words, std::size_t bytes) {
+    ends_.resize(words);
+    bytes_.resize(bytes);
+  }
+  // Puts the word in place `index`, its bytes from `at`; returns where the next word's go.
+  std::size_t Place(std::size_t index, std::size_t at, std::string_view word) {
+    word.copy(bytes_.data() + at, word.size());
+    ends_[index] = at + word.size();
+    return at + word.size();
+  }
+
+  // Each word followed by the line end.
+  std::string Format(std::string_view lineEnd) const;
+  std::vector<std::string> ToStrings() const;
+
+ private:
+  std::vector<char, word_list_detail::Unset<char>> bytes_;
+  std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;
+};
+
+}  // namespace gleaner

@@ -1,0 +1,172 @@
+// WordTable: the set of distinct words of a collection, that every thread of the collector adds
+// to at once, without locks. Words of up to 16 letters live in the table itself as their keys
+// (open addressing, linear probing); longer ones are records of their bytes, which the table
+// points to.
+//
+// A thread takes a free slot by writing the first half of the key with one compare-and-swap and
+// then publishes the second half with a mark; a thread that finds the first half of its key
+// waits for the mark before it compares. The table grows while every adding thread waits
+// (GrowthGate), each moving a part of the slots.
+//
+// A word's slot is fixed until the table grows, so a value per word (a count, for instance) can
+// live in an array beside the table, indexed and moved with it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/conversion/Memory.h"
+#include "app/conversion/WordKey.h"
+
+namespace gleaner::conversion {
+
+class WordTable {
+ public:
+  WordTable(MemorySource& memory, unsigned members);
+  ~WordTable();
+  WordTable(const WordTable&) = delete;
+  WordTable& operator=(const WordTable&) = delete;
+
+  // A short word waiting to be added.
+  struct ShortToken {
+    ShortKey key;
+    std::uint64_t hash;
+  };
+
+  // Each adds the words unless they are there. `member` is the calling thread's place in its
+  // team, 0 when one thread works alone.
+  void AddShorts(const ShortToken* begin, const ShortToken* end, unsigned member) {
+    ShortSlot* const slots = shorts_.Data();
+    const std::size_t mask = shorts_.Size() - 1;
+    const unsigned shift = shortShift_;
+    for (const ShortToken* token = begin; token != end; ++token)
+      AddShort(slots, mask, shift, token->key, token->hash, member);
+  }
+  // Says whether the word was new.
+  bool AddShort(ShortKey key, std::uint64_t hash, unsigned member) {
+    return AddShort(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, member);
+  }
+  bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member);
+
+  // Where a short word of this hash is looked for first, as long as the table does not grow:
+  // a scanning thread fetches it into the cache while other words go before it.
+  struct Lookout {
+    const void* slots;
+    unsigned shift;
+    void Prefetch(std::uint64_t hash) const {
+      __builtin_prefetch(static_cast<const ShortSlot*>(slots) + (hash >> shift));
+    }
+  };
+  Lookout ShortLookout() const { return {shorts_.Data(), shortShift_}; }
+
+  // The most words that a member may add between two looks at Crowded.
+  static constexpr unsigned kAddsBetweenLooks = 32;
+
+  // Whether the table should grow before many more words come: counting the words that members
+  // added and have not counted yet, and those they may add before they look again, it stays at
+  // most half full.
+  bool Crowded() const {
+    const std::uint64_t slack = std::uint64_t(kCountStep + kAddsBetweenLooks) * members_.size();
+    return (shortTotal_.load(std::memory_order_relaxed) + slack) * 2 > shorts_.Size() ||
+           (longTotal_.load(std::memory_order_relaxed) + slack) * 2 > longs_.Size();
+  }
+  // Makes room for about this many short words at once, while no member adds.
+  void Reserve(std::size_t words);
+
+  // Growing, while no member adds: one member prepares, every member moves its part of the
+  // slots, one member completes. Only Prepare may fail (std::bad_alloc), and leaves the table
+  // as it was then.
+  void PrepareGrowth();
+  void MoveSlots(unsigned part, unsigned parts);
+  void CompleteGrowth() noexcept;
+
+  // The words, for sorting: slot ranges of each table, visited with their keys or bytes.
+  std::size_t ShortSlots() const { return shorts_.Size(); }
+  std::size_t LongSlots() const { return longs_.Size(); }
+  template <class Visit>
+  void VisitShorts(std::size_t from, std::size_t to, Visit&& visit) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (shorts_[i].low != 0) visit(ShortKey{shorts_[i].low, shorts_[i].high & ~kPublished});
+  }
+  template <class Visit>
+  void VisitLongs(std::size_t from, std::size_t to, Visit&& visit) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (const LongRecord* record = longs_[i]) visit(record->Word());
+  }
+  // Words in the table, counted exactly once no thread adds.
+  std::size_t Size() const;
+
+ private:
+  struct ShortSlot {
+    std::uint64_t low;   // 0 marks a free slot: no word starts with a zero byte
+    std::uint64_t high;  // with kPublished once the slot is complete
+  };
+  struct LongRecord {
+    std::uint64_t hash;
+    std::size_t length;
+    std::string_view Word() const { return {reinterpret_cast<const char*>(this + 1), length}; }
+  };
+  // The top bit of the last byte, which no letter has.
+  static constexpr std::uint64_t kPublished = key_detail::FirstBytes(8) &
+                                              ~key_detail::FirstBytes(7) &
+                                              (std::uint64_t{0x80} * 0x0101010101010101ull);
+  static constexpr unsigned kCountStep = 64;
+
+  // Words added by one member, given to the totals in steps.
+  struct alignas(kCacheLine) Member {
+    unsigned shortsAdded = 0;
+    unsigned longsAdded = 0;
+    std::vector<ZeroedArray<char>> blocks;  // where its long records live
+    std::size_t blockLeft = 0;
+  };
+
+  bool AddShort(ShortSlot* slots, std::size_t mask, unsigned shift, ShortKey key,
+                std::uint64_t hash, unsigned member) {
+    for (std::size_t i = hash >> shift;; i = (i + 1) & mask) {
+      std::atomic_ref<std::uint64_t> low(slots[i].low);
+      std::uint64_t found = low.load(std::memory_order_acquire);
+      if (found == 0) {
+        if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
+          std::atomic_ref<std::uint64_t>(slots[i].high)
+              .store(key.high | kPublished, std::memory_order_release);
+          Added(member);
+          return true;
+        }
+      }
+      if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) return false;
+    }
+  }
+  static std::uint64_t PublishedHigh(ShortSlot& slot) {
+    const std::uint64_t value =
+        std::atomic_ref<std::uint64_t>(slot.high).load(std::memory_order_acquire);
+    return (value & kPublished) != 0 ? value : WaitPublished(slot);
+  }
+  // The thread that took the slot is about to publish it.
+  [[gnu::noinline]] static std::uint64_t WaitPublished(ShortSlot& slot);
+  void Added(unsigned member) {
+    if (++members_[member].shortsAdded == kCountStep) {
+      members_[member].shortsAdded = 0;
+      shortTotal_.fetch_add(kCountStep, std::memory_order_relaxed);
+    }
+  }
+  LongRecord* NewRecord(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member);
+  static void PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot);
+  static void PlaceLong(ZeroedArray<LongRecord*>& slots, LongRecord* record);
+
+  MemorySource* memory_;
+  ZeroedArray<ShortSlot> shorts_;
+  unsigned shortShift_;  // 64 less the bits of a slot's index
+  ZeroedArray<LongRecord*> longs_;
+  unsigned longShift_;
+  ZeroedArray<ShortSlot> grownShorts_;  // while the table grows
+  ZeroedArray<LongRecord*> grownLongs_;
+  std::vector<Member> members_;
+  alignas(kCacheLine) std::atomic<std::uint64_t> shortTotal_{0};
+  std::atomic<std::uint64_t> longTotal_{0};
+};
+
+}  // namespace gleaner::conversion

@@ -1,0 +1,165 @@
+// Failures inside a threaded scan: a thread that cannot be created, memory that runs out on a
+// helper thread, a file that cannot be read. Each ends the call with an exception or a smaller
+// team, never a hang or an abort.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/Conversion.h"
+#include "app/conversion/ThreadTeam.h"
+#include "reference/ReferenceConversion.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Fails the test, and stops the run, when the work does not end: a hang would otherwise hold
+// the test run until its time limit.
+template <class Work>
+auto Within(Work work) {
+  auto done = std::async(std::launch::async, work);
+  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the work hangs";
+    std::abort();
+  }
+  return done.get();
+}
+
+std::string Text(std::size_t size) {
+  std::mt19937 random(17);
+  std::string text;
+  while (text.size() < size) {
+    for (int n = 2 + int(random() % 9); n > 0; --n) text += char('a' + random() % 26);
+    text += random() % 11 == 0 ? "\n" : random() % 13 == 0 ? " <i>" : " ";
+  }
+  return text;
+}
+
+// Creates `allowed` threads, then fails as the system does when it may create no more.
+class LimitedThreads final : public gleaner::ThreadStarter {
+ public:
+  explicit LimitedThreads(int allowed) : left_(allowed) {}
+  std::thread Start(std::function<void()> body) override {
+    if (left_-- <= 0) throw std::system_error(EAGAIN, std::generic_category());
+    return std::thread(std::move(body));
+  }
+
+ private:
+  int left_;
+};
+
+TEST(ThreadFailures, ThreadsThatCannotBeCreatedLeaveAScanOnFewer) {
+  const std::string text = Text(600000);
+  const std::string_view input = text;
+  const Words expected = reference::Convert({input}, 3);
+  for (int allowed : {0, 1, 3}) {
+    SCOPED_TRACE(allowed);
+    LimitedThreads starter(allowed);
+    gleaner::WordCollector collector(3, {8, 4096, &starter});
+    EXPECT_EQ(collector.Threads(), unsigned(allowed + 1));
+    const Words words = Within([&] {
+      collector.ScanInputs(std::span(&input, 1));
+      return collector.Finish();
+    });
+    EXPECT_EQ(words, expected);
+  }
+}
+
+// Memory that runs out for every thread but the one that made the source, after a number of
+// blocks: the helper threads' allocations fail, the caller's go on.
+class HelperMemory final : public gleaner::MemorySource {
+ public:
+  explicit HelperMemory(int helperBlocks)
+      : owner_(std::this_thread::get_id()), left_(helperBlocks) {}
+  void* Allocate(std::size_t bytes) override {
+    if (std::this_thread::get_id() != owner_ && left_.fetch_sub(1) <= 0) throw std::bad_alloc();
+    return gleaner::SystemMemory().Allocate(bytes);
+  }
+  void Release(void* block, std::size_t bytes) noexcept override {
+    gleaner::SystemMemory().Release(block, bytes);
+  }
+
+ private:
+  std::thread::id owner_;
+  std::atomic<int> left_;
+};
+
+TEST(ThreadFailures, MemoryThatRunsOutOnAHelperEndsTheScanWithTheFailure) {
+  // Long words live in blocks that each thread takes for itself, so the helpers allocate.
+  std::string text;
+  for (unsigned n = 0; text.size() < 4000000; ++n)
+    text +=
+        "prefixofalongword" + std::string(1 + n % 7, char('a' + n % 26)) + std::to_string(n) + " ";
+  const std::string_view input = text;
+  for (int blocks : {0, 1}) {
+    SCOPED_TRACE(blocks);
+    HelperMemory memory(blocks);
+    gleaner::WordCollector collector(3, {4, 4096, nullptr, &memory});
+    ASSERT_EQ(collector.Threads(), 4u);
+    const bool threw = Within([&] {
+      try {
+        collector.ScanInputs(std::span(&input, 1));
+      } catch (const std::bad_alloc&) {
+        return true;
+      }
+      return false;
+    });
+    EXPECT_TRUE(threw);
+  }
+}
+
+TEST(ThreadFailures, AFileThatCannotBeReadNamesItsPlace) {
+  const std::string text = Text(100000);
+  FILE* readable = std::tmpfile();
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), readable), text.size());
+  std::fflush(readable);
+  const int unreadable = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    gleaner::WordCollector collector(3, {threads, 4096});
+    const gleaner::WordCollector::InputFile files[] = {{::fileno(readable), text.size()},
+                                                       {unreadable, text.size()}};
+    try {
+      Within([&] { collector.ScanFiles(files); });
+      ADD_FAILURE() << "read";
+    } catch (const gleaner::InputError& error) {
+      EXPECT_EQ(error.Input(), 1u);
+      EXPECT_EQ(error.ErrorNumber(), EBADF);
+    }
+  }
+  ::close(unreadable);
+  std::fclose(readable);
+}
+
+TEST(ThreadTeam, EveryMemberRunsAndTheFirstFailureComesBack) {
+  gleaner::conversion::ThreadTeam team(5, gleaner::SystemThreads());
+  ASSERT_EQ(team.Size(), 5u);
+  std::vector<int> ran(5, 0);
+  team.Run([&](unsigned member) { ++ran[member]; });
+  EXPECT_EQ(ran, std::vector<int>(5, 1));
+  EXPECT_THROW(Within([&] {
+                 team.Run([&](unsigned member) {
+                   if (member == 3) throw std::runtime_error("helper failed");
+                   while (!team.Failing()) std::this_thread::yield();  // long work stops early
+                 });
+               }),
+               std::runtime_error);
+  // The team goes on working after a failure.
+  team.Run([&](unsigned member) { ++ran[member]; });
+  EXPECT_EQ(ran, std::vector<int>(5, 2));
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The pieces of the scan on their own: the byte masks of every vector code, the length filter,
+// the cuts between chunks and the tag states that the chunks hand on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/conversion/ByteClass.h"
+#include "app/conversion/Chunks.h"
+#include "app/conversion/Classify.h"
+#include "app/conversion/Scanner.h"
+
+namespace {
+
+namespace conversion = gleaner::conversion;
+using conversion::Byte;
+
+// Bytes drawn mostly from those that the masks tell apart, the ASCII letters' neighbours among
+// them ('@', '[', '`', '{'), and now and then any byte.
+std::string RandomBytes(std::mt19937& random, std::size_t size) {
+  static const std::string kPicks = "aAzZmM@[`{<>&;#\n\r 09\x80\xc1\xda\xe1\xfa";
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = random() % 4 == 0 ? char(random()) : kPicks[random() % kPicks.size()];
+  return bytes;
+}
+
+conversion::BlockMasks MasksByDefinition(const Byte* p, std::size_t size) {
+  conversion::BlockMasks masks{0, 0, 0, 0};
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    const Byte c = p[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) masks.letters |= bit;
+    if (c == '<') masks.opens |= bit;
+    if (c == '>') masks.closes |= bit;
+    if (c == '&') masks.amps |= bit;
+  }
+  return masks;
+}
+
+class EveryVectorCode : public ::testing::Test {
+ protected:
+  void TearDown() override { conversion::UseVectorCode(active_); }
+  const conversion::VectorCode active_ = conversion::ActiveVectorCode();
+};
+
+TEST_F(EveryVectorCode, MasksAreThoseOfEachByte) {
+  std::mt19937 random(3);
+  const std::string text = RandomBytes(random, 64 * 200 + 37);
+  const auto* bytes = reinterpret_cast<const Byte*>(text.data());
+  const std::size_t blocks = text.size() / 64;
+  for (conversion::VectorCode code : conversion::SupportedVectorCodes()) {
+    SCOPED_TRACE(conversion::VectorCodeName(code));
+    conversion::UseVectorCode(code);
+    EXPECT_EQ(conversion::ActiveVectorCode(), code);
+    std::vector<conversion::BlockMasks> masks(blocks);
+    conversion::ClassifyBlocks(bytes, blocks, masks.data());
+    for (std::size_t b = 0; b < blocks; ++b) {
+      const conversion::BlockMasks expected = MasksByDefinition(bytes + 64 * b, 64);
+      ASSERT_EQ(masks[b].letters, expected.letters) << "block " << b;
+      ASSERT_EQ(masks[b].opens, expected.opens) << "block " << b;
+      ASSERT_EQ(masks[b].closes, expected.closes) << "block " << b;
+      ASSERT_EQ(masks[b].amps, expected.amps) << "block " << b;
+    }
+    for (std::size_t size = 0; size < 64; size += 7) {
+      const conversion::BlockMasks partial = conversion::ClassifyPartialBlock(bytes + 11, size);
+      const conversion::BlockMasks expected = MasksByDefinition(bytes + 11, size);
+      EXPECT_EQ(partial.letters, expected.letters) << size << " bytes";
+      EXPECT_EQ(partial.opens, expected.opens) << size << " bytes";
+      EXPECT_EQ(partial.closes, expected.closes) << size << " bytes";
+      EXPECT_EQ(partial.amps, expected.amps) << size << " bytes";
+    }
+  }
+}
+
+// The runs of letters wholly within a block, of at least the minimum, by looking at each bit.
+void RunsByDefinition(std::uint64_t letters, std::size_t minimum, std::uint64_t& starts,
+                      std::uint64_t& ends) {
+  starts = ends = 0;
+  for (unsigned i = 0; i < 64;) {
+    if ((letters >> i & 1) == 0) {
+      ++i;
+      continue;
+    }
+    unsigned j = i;
+    while (j + 1 < 64 && (letters >> (j + 1) & 1) != 0) ++j;
+    if (j - i + 1 >= minimum) {
+      starts |= std::uint64_t{1} << i;
+      ends |= std::uint64_t{1} << j;
+    }
+    i = j + 1;
+  }
+}
+
+TEST(LengthFilter, KeepsTheRunsOfAtLeastTheMinimum) {
+  std::mt19937_64 random(5);
+  std::vector<std::uint64_t> masks = {0,
+                                      ~std::uint64_t{0},
+                                      1,
+                                      std::uint64_t{1} << 63,
+                                      0x5555555555555555ull,
+                                      0x7ffffffffffffffeull};
+  for (int i = 0; i < 300; ++i) masks.push_back(random() & random());  // runs of many lengths
+  for (int i = 0; i < 300; ++i) masks.push_back(random() | random() | random());
+  for (std::size_t minimum : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 31, 33, 63, 64, 65, 100}) {
+    const conversion::LengthFilter filter(minimum);
+    for (std::uint64_t letters : masks) {
+      std::uint64_t starts, ends, expectedStarts, expectedEnds;
+      filter.Select(letters, starts, ends);
+      RunsByDefinition(letters, minimum, expectedStarts, expectedEnds);
+      ASSERT_EQ(starts, expectedStarts) << "minimum " << minimum << ", letters " << letters;
+      ASSERT_EQ(ends, expectedEnds) << "minimum " << minimum << ", letters " << letters;
+    }
+  }
+}
+
+TEST(Cuts, NeverInAWordOrAReference) {
+  const struct {
+    std::string_view text;
+    std::size_t at;
+    std::size_t cut;
+  } cases[] = {
+      {"one two", 0, 0},        // the start is a cut
+      {"one two", 7, 7},        // and so is the end
+      {"one two", 1, 4},        // after the space
+      {"one two", 3, 4},        // at the space itself
+      {"one\ntwo", 2, 4},       // a line break
+      {"a&amp;b c", 1, 8},      // nothing of a reference: '&', letters, ';'
+      {"x &#233;y z", 3, 10},   // '#' and digits neither
+      {"x 12345 y", 2, 8},      // digits may belong to a name
+      {"word<tag>more", 1, 5},  // '<' and '>' are cuts: the tag state goes on from chunk to chunk
+      {"caf\xc3\xa9 x", 1, 4},  // bytes from 0x80 separate words
+      {"nothingtocut", 3, 12},  // to the end when there is nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
+    EXPECT_EQ(conversion::CutAt(c.text, c.at), c.cut);
+  }
+  EXPECT_EQ(gleaner::CutLength("one two\nthree fo"), 14u);
+  EXPECT_EQ(gleaner::CutLength("words &amp"), 6u);
+  EXPECT_EQ(gleaner::CutLength("&amp;"), 0u);
+  EXPECT_EQ(gleaner::CutLength(""), 0u);
+}
+
+// Lines far longer than a chunk are cut near the chunk's size all the same, so that they are
+// divided between the threads.
+TEST(Cuts, LongLinesAreCutNearTheChunkSize) {
+  std::string line;
+  while (line.size() < 200000) line += "Words of a very long line, extraordinarily long indeed ";
+  const std::string text = line + "\n" + line + "\n" + line;
+  constexpr std::size_t kChunk = 4096;
+  std::size_t from = 0;
+  std::size_t chunks = 0;
+  for (std::size_t k = 1; from < text.size(); ++k, ++chunks) {
+    const std::size_t to = conversion::CutAt(text, k * kChunk);
+    ASSERT_LE(to - from, kChunk + 16) << "chunk " << k;
+    from = to;
+  }
+  EXPECT_GE(chunks, text.size() / kChunk);
+}
+
+class FileChunks : public ::testing::Test {
+ protected:
+  void SetUp() override { file_ = std::tmpfile(); }
+  void TearDown() override { std::fclose(file_); }
+  void Write(const std::string& text) {
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file_), text.size());
+    std::fflush(file_);
+  }
+  FILE* file_ = nullptr;
+};
+
+// A file read a chunk at a time is cut where the same text in memory is.
+TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
+  std::mt19937 random(9);
+  std::string text = RandomBytes(random, 20000);
+  text += std::string(9000, 'x') + " end";  // a run longer than what is read beyond a chunk
+  Write(text);
+  for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
+    SCOPED_TRACE(size);
+    std::vector<char> buffer;
+    std::string joined;
+    for (std::size_t k = 0; k * size < text.size(); ++k) {
+      const std::size_t from = conversion::CutAt(text, k * size);
+      const std::size_t to = conversion::CutAt(text, (k + 1) * size);
+      const std::string_view chunk =
+          conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer);
+      ASSERT_EQ(chunk, std::string_view(text).substr(from, to - from)) << "chunk " << k;
+      joined += chunk;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
+// A file that is shorter than it was said to be ends where it ends.
+TEST_F(FileChunks, AFileThatShrankEndsEarly) {
+  Write("alpha beta gamma");
+  std::vector<char> buffer;
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer), "alpha beta ");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer), "gamma");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer), "");
+}
+
+TEST_F(FileChunks, AReadThatFailsThrows) {
+  std::vector<char> buffer;
+  EXPECT_THROW(conversion::ReadFileChunk(-1, 100, 0, 10, buffer), std::system_error);
+}
+
+// The state at each chunk's start, settled by threads that take the chunks in order, each after
+// a pause of its own: the state that a scan of the chunks one after another gives.
+TEST(TagStates, EachChunkLearnsTheStateItStartsIn) {
+  std::mt19937 random(11);
+  constexpr std::size_t kChunks = 400;
+  struct Chunk {
+    bool startsInput;
+    Byte mark;
+  };
+  std::vector<Chunk> chunks(kChunks);
+  for (Chunk& chunk : chunks) {
+    const unsigned roll = random() % 10;
+    chunk = {roll == 0, Byte(roll < 4 ? 0 : roll < 7 ? '<' : '>')};
+  }
+  for (bool startsInTag : {false, true}) {
+    std::vector<bool> expected;
+    bool state = startsInTag;
+    for (const Chunk& chunk : chunks) {
+      if (chunk.startsInput) state = false;
+      expected.push_back(state);
+      if (chunk.mark != 0) state = chunk.mark == '<';
+    }
+    conversion::TagStates states(kChunks, startsInTag);
+    std::vector<char> found(kChunks);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 6; ++t) {
+      threads.emplace_back([&, t] {
+        std::mt19937 pause(t);
+        for (std::size_t i; (i = next.fetch_add(1)) < kChunks;) {
+          if (pause() % 8 == 0) std::this_thread::yield();
+          found[i] = states.Settle(i, chunks[i].startsInput, chunks[i].mark);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t i = 0; i < kChunks; ++i)
+      ASSERT_EQ(found[i] != 0, expected[i])
+          << "chunk " << i << ", starting in a tag " << startsInTag;
+    EXPECT_EQ(states.EndsInTag(), state);
+  }
+}
+
+// The bytes inside tags of a block, found with one addition, are those of a walk through it.
+TEST(TagBytes, AreThoseOfAWalkThroughTheBlock) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 2000; ++round) {
+    std::string block(64, 'x');
+    for (char& c : block) c = "<>xx"[random() % (round % 2 == 0 ? 4 : 3)];
+    const auto* p = reinterpret_cast<const Byte*>(block.data());
+    const conversion::BlockMasks masks = MasksByDefinition(p, 64);
+    for (bool startsInTag : {false, true}) {
+      std::uint64_t expected = 0;
+      bool inTag = startsInTag;
+      for (unsigned i = 0; i < 64; ++i) {
+        if (block[i] == '<') inTag = true;
+        if (block[i] == '>') inTag = false;
+        if (inTag) expected |= std::uint64_t{1} << i;
+      }
+      ASSERT_EQ(conversion::TagBytes(masks, startsInTag), expected) << block << " " << startsInTag;
+    }
+  }
+}
+
+TEST(TagStates, LastMarkOfAChunk) {
+  const auto mark = [](std::string_view text) {
+    const auto* p = reinterpret_cast<const Byte*>(text.data());
+    return char(conversion::LastTagMark(p, p + text.size()));
+  };
+  EXPECT_EQ(mark("plain text"), 0);
+  EXPECT_EQ(mark("a <b c"), '<');
+  EXPECT_EQ(mark("a <b> c"), '>');
+  EXPECT_EQ(mark("a > b < c"), '<');
+  EXPECT_EQ(mark(""), 0);
+}
+
+}  // namespace
