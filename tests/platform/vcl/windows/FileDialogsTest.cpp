@@ -301,8 +301,10 @@ TEST(FileDialogsOnDisk, TheDialogsReadAndWriteNoSettingsOfTheirOwn) {
       "XDG_CACHE_HOME=" + (Place / "cache").string(), "QT_QPA_PLATFORM=offscreen"};
   for (char** E = environ; *E; ++E) {
     const std::string Var = *E;
-    if (Var.rfind("PATH=", 0) == 0 || Var.rfind("LANG=", 0) == 0 || Var.rfind("LC_", 0) == 0)
-      Env.push_back(Var);
+    // The locale, and the sanitizers' settings of a sanitizer build, go through as well.
+    for (const char* Kept :
+         {"PATH=", "LANG=", "LC_", "ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="})
+      if (Var.rfind(Kept, 0) == 0) Env.push_back(Var);
   }
   std::vector<char*> EnvP;
   for (std::string& E : Env) EnvP.push_back(E.data());
