@@ -134,8 +134,9 @@ void AddDirectoryTreeViewPage(TWinControl* Sheet) {
   AddOperations(Page, Tree, Log);
   Page.AddNote(
       "ObjectTypes, ShowHidden and the floppies rebuild the tree, which selects the folder "
-      "again without OnDirOpened. F2 edits a label while AllowEdit is on.",
-      3);
+      "again without OnDirOpened. A plain file never shows, also with otFileObjects. F2 edits a "
+      "label while AllowEdit is on.",
+      4);
 }
 
 }  // namespace gallery
