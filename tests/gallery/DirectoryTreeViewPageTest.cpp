@@ -8,10 +8,12 @@
 
 #include "controls/DirectoryTreeView.h"
 #include "gallery/DirectoryTreeViewPage.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/win/Windows.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -39,13 +41,67 @@ class TreePage : public testing::Test {
     return Found;
   }
 
-  TButton* ButtonStarting(const std::string& Caption) {
-    for (int I = 0; I < Sheet->ComponentCount(); ++I)
-      if (auto* B = dynamic_cast<TButton*>(Sheet->Components(I));
-          B && B->Caption().rfind(Caption, 0) == 0)
-        return B;
-    ADD_FAILURE() << "no button " << Caption;
+  // The control of class T on the page, at any depth, whose caption is Caption.
+  template <class T>
+  T* Captioned(const std::string& Caption) {
+    if (T* Found = CaptionedIn<T>(Sheet, Caption)) return Found;
+    ADD_FAILURE() << "nothing captioned " << Caption;
     return nullptr;
+  }
+  template <class T>
+  static T* CaptionedIn(TWinControl* Parent, const std::string& Caption) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+      TControl* C = Parent->Controls(I);
+      if (auto* Found = dynamic_cast<T*>(C); Found && Found->Caption() == Caption) return Found;
+      if (auto* Win = dynamic_cast<TWinControl*>(C))
+        if (T* Found = CaptionedIn<T>(Win, Caption)) return Found;
+    }
+    return nullptr;
+  }
+
+  // Clicks the check box of Caption, as the user does, and gives whether it is checked then.
+  bool Toggle(const std::string& Caption) {
+    auto* Box = Captioned<TCheckBox>(Caption);
+    if (!Box) return false;
+    platform_detail::SendMouse(Box, platform_detail::TMouseAction::Press, 6, 8);
+    platform_detail::SendMouse(Box, platform_detail::TMouseAction::Release, 6, 8);
+    platform_detail::ProcessEvents();
+    return Box->Checked();
+  }
+
+  // The field of the column's row labelled Caption: the windowed control beside the label.
+  template <class T>
+  T* Field(const std::string& Caption) {
+    TLabel* Label = Captioned<TLabel>(Caption);
+    if (!Label) return nullptr;
+    const int Middle = Label->Top() + Label->Height() / 2;
+    TWinControl* Row = Label->Parent();
+    for (int I = 0; I < Row->ControlCount(); ++I)
+      if (auto* F = dynamic_cast<T*>(Row->Controls(I));
+          F && F->Left() > Label->Left() && F->Top() <= Middle && Middle < F->Top() + F->Height())
+        return F;
+    ADD_FAILURE() << "no field beside " << Caption;
+    return nullptr;
+  }
+
+  // Types Text into Edit, replacing what it held, and presses Enter there.
+  void TypeAndEnter(TEdit* Edit, const std::string& Text) {
+    Edit->SetFocus();
+    Edit->SelectAll();
+    platform_detail::ProcessEvents();
+    platform_detail::SendText(Text);
+    platform_detail::SendKey(VK_RETURN, {}, '\r');
+    platform_detail::ProcessEvents();
+  }
+
+  // Chooses the entry after the shown one of the choice labelled Caption, with the keyboard.
+  void ChooseNext(const std::string& Caption) {
+    auto* Combo = Field<TComboBox>(Caption);
+    if (!Combo) return;
+    Combo->SetFocus();
+    platform_detail::ProcessEvents();
+    platform_detail::SendKey(VK_DOWN);
+    platform_detail::ProcessEvents();
   }
 
   bool Logged(const std::string& Line) {
@@ -64,6 +120,7 @@ TEST_F(TreePage, ThePathFieldAndTheButtonsDriveTheTreeAndTheLogShowsItsEvents) {
   ASSERT_NE(Tree, nullptr);
   EXPECT_GT(Tree->Items()->Count(), 2);
   EXPECT_TRUE(Logged("OnFilled"));
+  EXPECT_EQ(Find<TEdit>("PathEdit")->Text(), "") << "the field starts empty, not with its name";
 
   Find<TEdit>("PathEdit")->SetText(Home + "/Documents");
   Find<TButton>("SetDirectoryButton")->Click();
@@ -75,40 +132,83 @@ TEST_F(TreePage, ThePathFieldAndTheButtonsDriveTheTreeAndTheLogShowsItsEvents) {
   Find<TButton>("GetDirectoryButton")->Click();
   EXPECT_EQ(Find<TEdit>("PathEdit")->Text(), Home + "/Documents");
 
+  // The fancy name is the selection's.
   Find<TEdit>("PathEdit")->SetText(Home);
+  Find<TButton>("SetDirectoryButton")->Click();
   Find<TButton>("FancyNameButton")->Click();
-  EXPECT_TRUE(Logged("= \"Home\""));
+  EXPECT_TRUE(Logged("GetFancyDriveName(\"" + Home + "\") = \"Home\""));
 
   Find<TButton>("RebuildButton")->Click();
-  EXPECT_EQ(Tree->GetDirectory(), Home + "/Documents");
+  EXPECT_EQ(Tree->GetDirectory(), Home);
 }
 
-TEST_F(TreePage, EachOwnerControlSetsItsPropertyAndShowsTheNewValue) {
+TEST_F(TreePage, EnterInThePathFieldSetsTheDirectory) {
   auto* Tree = Find<TDirectoryTreeView>("DirectoryTree");
   ASSERT_NE(Tree, nullptr);
-  TButton* Hidden = ButtonStarting("ShowHidden");
-  ASSERT_NE(Hidden, nullptr);
-  EXPECT_EQ(Hidden->Caption(), "ShowHidden: no");
-  Hidden->Click();
+  TypeAndEnter(Find<TEdit>("PathEdit"), Home + "/Documents");
+  EXPECT_EQ(Tree->GetDirectory(), Home + "/Documents");
+  EXPECT_TRUE(Logged("SetDirectory(\"" + Home + "/Documents\")"));
+}
+
+TEST_F(TreePage, EachOwnerControlSetsItsProperty) {
+  auto* Tree = Find<TDirectoryTreeView>("DirectoryTree");
+  ASSERT_NE(Tree, nullptr);
+  // Each check box starts at the tree's value.
+  EXPECT_TRUE(Captioned<TCheckBox>("otFolders")->Checked());
+  EXPECT_FALSE(Captioned<TCheckBox>("ShowHidden")->Checked());
+  EXPECT_TRUE(Captioned<TCheckBox>("ShowLines")->Checked());
+
+  EXPECT_TRUE(Toggle("ShowHidden"));
   EXPECT_TRUE(Tree->ShowHidden());
-  EXPECT_EQ(Hidden->Caption(), "ShowHidden: yes");
-  Hidden->Click();
+  EXPECT_FALSE(Toggle("ShowHidden"));
   EXPECT_FALSE(Tree->ShowHidden());
 
-  ButtonStarting("otFileObjects")->Click();
+  EXPECT_TRUE(Toggle("otFileObjects"));
   EXPECT_EQ(Tree->ObjectTypes(), (TDirTreeObjectTypes{otFolders, otFileObjects}));
-  ButtonStarting("otFolders")->Click();
+  EXPECT_FALSE(Toggle("otFolders"));
   EXPECT_EQ(Tree->ObjectTypes(), TDirTreeObjectTypes{otFileObjects});
-  ButtonStarting("Indent")->Click();
-  EXPECT_EQ(Tree->Indent(), 30);
-  ButtonStarting("ShowLines")->Click();
+  Toggle("otAncestors");
+  Toggle("otParents");
+  EXPECT_EQ(Tree->ObjectTypes(), (TDirTreeObjectTypes{otFileObjects, otAncestors, otParents}));
+
+  Toggle("ShowLines");
   EXPECT_FALSE(Tree->ShowLines());
-  ButtonStarting("NonFileSysEnabled")->Click();
+  Toggle("ShowButtons");
+  EXPECT_FALSE(Tree->ShowButtons());
+  Toggle("ShowRoot");
+  EXPECT_FALSE(Tree->ShowRoot());
+  Toggle("HideSelection");
+  EXPECT_FALSE(Tree->HideSelection());
+  Toggle("NonFileSysEnabled");
   EXPECT_TRUE(Tree->NonFileSysEnabled());
-  ButtonStarting("AllowEdit")->Click();
+  Toggle("AllowEdit");
   EXPECT_TRUE(Tree->AllowEdit());
-  ButtonStarting("BorderStyle")->Click();
+  Toggle("EnableFloppyA");
+  EXPECT_TRUE(Tree->EnableFloppyA());
+  Toggle("EnableFloppyB");
+  EXPECT_TRUE(Tree->EnableFloppyB());
+  Toggle("Enabled");
+  EXPECT_FALSE(Tree->Enabled());
+
+  TypeAndEnter(Field<TEdit>("Indent"), "30");
+  EXPECT_EQ(Tree->Indent(), 30);
+  TypeAndEnter(Field<TEdit>("Font.Height"), "-18");
+  EXPECT_EQ(Tree->Font()->Height(), -18);
+  ChooseNext("BorderStyle");
   EXPECT_EQ(Tree->BorderStyle(), bsNone);
+  ChooseNext("Color");
+  EXPECT_EQ(Tree->Color(), clInfoBk);
+}
+
+TEST_F(TreePage, VetoOpeningKeepsTheSelectionWhereItWas) {
+  auto* Tree = Find<TDirectoryTreeView>("DirectoryTree");
+  ASSERT_NE(Tree, nullptr);
+  Tree->SetDirectory(Home);
+  ASSERT_EQ(Tree->GetDirectory(), Home);
+  EXPECT_TRUE(Toggle("Veto opening"));
+  Tree->SetDirectory(Home + "/Documents");
+  EXPECT_EQ(Tree->GetDirectory(), Home);
+  EXPECT_TRUE(Logged("OnDirOpening \"" + Home + "/Documents\": refused"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The gallery builds every page, and at its smallest size every control of a page lies inside
-// the control that holds it, so that nothing of a page is cut off.
+// the control that holds it, so that nothing of a page is cut off; once a page is shown, each
+// of its windowed controls has a size and a window, so that none of them is missing from it.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,28 @@ void FindCutOff(const TWinControl* Parent, const std::string& Path, std::vector<
   }
 }
 
+std::string Describe(const TControl* C) {
+  return std::string(C->ClassName()) + " '" + (C->Name().empty() ? C->Caption() : C->Name()) + "'";
+}
+
+// The windowed controls under Parent, at any depth, that are meant to be seen but have no area
+// or no window shown; an invisible control and what it holds are passed over.
+void FindUnseen(TWinControl* Parent, const std::string& Path, std::vector<std::string>& Out) {
+  for (int I = 0; I < Parent->ControlCount(); ++I) {
+    auto* Win = dynamic_cast<TWinControl*>(Parent->Controls(I));
+    if (!Win || !Win->Visible()) continue;
+    const std::string Name = Path + "/" + Describe(Win);
+    if (Win->Width() <= 0 || Win->Height() <= 0)
+      Out.push_back(Name + " is " + std::to_string(Win->Width()) + " x " +
+                    std::to_string(Win->Height()));
+    if (!Win->HandleAllocated())
+      Out.push_back(Name + " has no window");
+    else if (!Win->Showing())
+      Out.push_back(Name + " has a window that is not shown");
+    FindUnseen(Win, Name, Out);
+  }
+}
+
 TEST(Gallery, EveryPageFitsTheSmallestWindow) {
   gallery::TGalleryForm Form(nullptr);
   TPageControl* Pages = Form.Pages;
@@ -45,6 +68,30 @@ TEST(Gallery, EveryPageFitsTheSmallestWindow) {
     EXPECT_GE(Sheet->Width(), SheetWidth);
     EXPECT_GE(Sheet->Height(), SheetHeight);
     EXPECT_GT(Sheet->ControlCount(), 0) << "the page was filled";
+    std::vector<std::string> CutOff;
+    FindCutOff(Sheet, "", CutOff);
+    EXPECT_TRUE(CutOff.empty()) << testing::PrintToString(CutOff);
+  }
+}
+
+// A page that places its controls by the sheet's size while the sheet is still hidden (and so
+// has none) leaves them without an area: the page shows its column but not its control.
+TEST(Gallery, EveryWindowedControlOfAShownPageHasAnAreaAndAWindow) {
+  gallery::TGalleryForm Form(nullptr);
+  Form.Show();
+  platform_detail::ProcessEvents();
+  TPageControl* Pages = Form.Pages;
+  ASSERT_GE(Pages->PageCount(), 2);
+  for (int I = 0; I < Pages->PageCount(); ++I) {
+    TTabSheet* Sheet = Pages->Pages(I);
+    SCOPED_TRACE(Sheet->Caption());
+    Pages->SetActivePage(Sheet);
+    platform_detail::ProcessEvents();
+    ASSERT_TRUE(Sheet->Showing());
+    std::vector<std::string> Unseen;
+    FindUnseen(Sheet, "", Unseen);
+    EXPECT_TRUE(Unseen.empty()) << testing::PrintToString(Unseen);
+    // Laid out as shown, each control still lies inside the one holding it.
     std::vector<std::string> CutOff;
     FindCutOff(Sheet, "", CutOff);
     EXPECT_TRUE(CutOff.empty()) << testing::PrintToString(CutOff);
