@@ -71,6 +71,8 @@ class TCustomEdit : public TWinControl {
 
   // The window's colours follow Color and the font's colour.
   void ApplyColors();
+  // The window follows ReadOnly.
+  virtual void ApplyReadOnly();
   // The user changed the window's text.
   virtual void WindowTextEdited();
 
@@ -130,6 +132,7 @@ class TCustomMemo : public TCustomEdit {
   void InitializeWindow() override;
   void DestroyWnd() override;
   void WindowTextEdited() override;
+  void ApplyReadOnly() override;
 
   // Scroll bars that are not needed are hidden rather than shown disabled.
   bool FHideScrollBars = false;
