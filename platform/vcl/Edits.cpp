@@ -269,27 +269,29 @@ class TMemoWidget final : public platform_detail::TControlWidgetT<QPlainTextEdit
   // A move by a word (Ctrl+Left, Ctrl+Right) stops at the end and the start of a line, and
   // from there goes over the break alone, as it does where each line is a block of its own.
   bool MoveByWord(QKeyEvent* E) {
+    const bool Right =
+        E->matches(QKeySequence::MoveToNextWord) || E->matches(QKeySequence::SelectNextWord);
+    const bool Left = E->matches(QKeySequence::MoveToPreviousWord) ||
+                      E->matches(QKeySequence::SelectPreviousWord);
+    if (!Right && !Left) return false;
     const bool Select =
         E->matches(QKeySequence::SelectNextWord) || E->matches(QKeySequence::SelectPreviousWord);
-    const bool Forward =
-        E->matches(QKeySequence::MoveToNextWord) || E->matches(QKeySequence::SelectNextWord);
-    if (!Forward && !Select && !E->matches(QKeySequence::MoveToPreviousWord)) return false;
+    const auto Mode = Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     QTextCursor C = textCursor();
     const QTextBlock Block = C.block();
     const QString Text = Block.text();
     const int From = C.position() - Block.position();
-    const auto Mode = Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    const bool AtBreak = Forward ? From < Text.size() && Text[From] == QChar::LineSeparator
-                                 : From > 0 && Text[From - 1] == QChar::LineSeparator;
-    if (AtBreak) {
-      C.setPosition(C.position() + (Forward ? 1 : -1), Mode);
-    } else {
-      C.movePosition(Forward ? QTextCursor::NextWord : QTextCursor::PreviousWord, Mode);
-      if (C.block() == Block) {
-        const int To = C.position() - Block.position();
-        const int Limit = Forward ? LineEnd(Text, From) : LineStart(Text, From);
-        if (Forward ? To > Limit : To < Limit) C.setPosition(Block.position() + Limit, Mode);
-      }
+    const int First = LineStart(Text, From);
+    const int Last = LineEnd(Text, From);
+    // As the window moves: on screen, whichever way the text runs.
+    C.setVisualNavigation(true);
+    C.movePosition(Right ? QTextCursor::WordRight : QTextCursor::WordLeft, Mode);
+    C.setVisualNavigation(false);
+    if (C.block() == Block) {
+      int To = C.position() - Block.position();
+      if (To > Last) To = From == Last ? Last + 1 : Last;
+      if (To < First) To = From == First ? First - 1 : First;
+      C.setPosition(Block.position() + To, Mode);
     }
     setTextCursor(C);
     ensureCursorVisible();

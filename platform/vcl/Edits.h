@@ -10,6 +10,10 @@
 // A memo's lines (Lines) are its text split at CR LF, LF or CR, never where the window wraps
 // it; a break at the very end does not make an empty last line, so an empty memo has no
 // lines.
+//
+// A read-only memo's window takes a long text (a list of many thousand lines) at once: it lays
+// out only the lines that come into view, and still knows how many lines of the window the
+// text takes, so that its scroll bar is right as soon as the text is shown.
 
 #include <memory>
 #include <string_view>
