@@ -383,10 +383,9 @@ class ReadOnlyMemoTest : public testing::Test {
     if (Shown.size() != Expected.size()) return std::max(Shown.size(), Expected.size());
     const size_t Edge = 3 * Row;  // the border and the row inside it
     size_t N = 0;
-    for (size_t I = Edge; I + Edge < Shown.size(); ++I) {
-      N += Shown[I] != Expected[I] && (I < Row || Shown[I] != Expected[I - Row]) &&
-           (I + Row >= Shown.size() || Shown[I] != Expected[I + Row]);
-    }
+    for (size_t I = Edge; I + Edge < Shown.size(); ++I)
+      N +=
+          Shown[I] != Expected[I] && Shown[I] != Expected[I - Row] && Shown[I] != Expected[I + Row];
     return N;
   }
 
