@@ -1,7 +1,9 @@
 // Loads a generated text file of about 10 MB (or the size given, in MB) into the main window's
 // input pane and converts it from the window, on Qt's offscreen platform, and times each step
 // beside gleaner-cli -j 1 on the same file in the same run; of the conversion, the engine's part
-// and the filling of the result pane are timed on their own too.
+// and the filling of the result pane are timed on their own too. Then the result pane is taken
+// to the list's end, as a user may do at once, and that is timed as well: the fill must leave
+// nothing for later.
 
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
 #include "platform/vcl/TestHooks.h"
+#include "platform/vcl/WinApi.h"
 
 namespace {
 
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
   AboutForm1 = new TAboutForm1(Application);
   MainForm1->Show();
   platform_detail::ProcessEvents();
+  // Every window shown on the offscreen platform takes the activation, the help window too.
+  MainForm1->SetFocus();
+  platform_detail::ProcessEvents();
 
   // The load includes the events that follow it, so that the pane has laid out and painted.
   Clock::time_point Start = Clock::now();
@@ -129,6 +135,17 @@ int main(int argc, char** argv) {
   const double Convert = Seconds(Start);
   const int Words = MainForm1->Memo2->Lines()->Count();
 
+  // Ctrl+End in the result pane: the caret after the list's last break (a CR LF counts as one
+  // character there) and its last screen shown.
+  MainForm1->Memo2->SetFocus();
+  platform_detail::ProcessEvents();
+  Start = Clock::now();
+  platform_detail::SendKey(VK_END, {ssCtrl});
+  platform_detail::ProcessEvents();
+  const double ToEnd = Seconds(Start);
+  const auto ListChars = static_cast<int>(Listed.size()) - Words;
+  const bool AtEnd = MainForm1->Memo2->SelStart() == ListChars;
+
   const std::string Command = std::string("'") + GLEANER_CLI_PATH + "' -j 1 -o '" +
                               FromCli.string() + "' '" + Input.string() + "'";
   Start = Clock::now();
@@ -142,6 +159,8 @@ int main(int argc, char** argv) {
   std::printf("  of it, the engine:        %7.3f s   (the words of the pane's %d lines)\n", Extract,
               MainForm1->Memo1->Lines()->Count());
   std::printf("  filling the result pane:  %7.3f s\n", Fill);
+  std::printf("result pane to its end:     %7.4f s  (Ctrl+End, %s)\n", ToEnd,
+              AtEnd ? "at the end" : "NOT at the end");
   std::printf("gleaner-cli -j 1:           %7.3f s\n", Cli);
   std::printf("window / cli:               %7.2f x   (target: within 1.5 x)\n", Convert / Cli);
   std::printf("same word list: %s\n",
@@ -151,5 +170,5 @@ int main(int argc, char** argv) {
   delete HelpForm1;
   delete MainForm1;
   std::filesystem::remove_all(Folder);
-  return Same ? 0 : 1;
+  return Same && AtEnd ? 0 : 1;
 }

@@ -1,13 +1,18 @@
 #include "platform/vcl/Edits.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -30,11 +35,118 @@ QPlainTextEdit* MemoWindow(const TWinControl* Control) {
 
 bool IsBreak(char C) { return C == '\r' || C == '\n'; }
 
+// A read-only memo's window holds many of its lines in each block of its document, joined by
+// line separators (which show, select and copy as line breaks): a document's cost is by the
+// block, and a block is laid out only when it comes into view. A list of 28 000 words fills in
+// about 1 ms so, against 27 ms as a block each.
+constexpr int JoinedLines = 64;
+constexpr qsizetype JoinedChars = 4096;
+// The characters of a read-only memo that are measured or laid out to count its lines exactly
+// (about 10 ms of work).
+constexpr qsizetype ExactChars = 1 << 17;
+
+// Joins the lines of Shown (each ended by LF) into blocks of up to JoinedLines lines, a block
+// ending at the first break past JoinedChars characters. The last break stays a block's end.
+void JoinLines(QString& Shown) {
+  QChar* const Text = Shown.data();
+  const qsizetype Size = Shown.size();
+  qsizetype BlockStart = 0;
+  int Lines = 0;
+  for (qsizetype I = Shown.indexOf(QLatin1Char('\n')); I >= 0 && I + 1 < Size;
+       I = Shown.indexOf(QLatin1Char('\n'), I + 1)) {
+    if (++Lines < JoinedLines && I - BlockStart < JoinedChars) {
+      Text[I] = QChar::LineSeparator;
+    } else {
+      Lines = 0;
+      BlockStart = I + 1;
+    }
+  }
+}
+
+// How many lines of the window the lines of a block take, as the window's layout would lay
+// them out, where that is sure without laying them out: plain ASCII short enough for the width
+// with its widest character takes one, and other text is measured (a tab or a control
+// character is not sure). The window's text is at least as wide as its viewport.
+class TLineFit {
+ public:
+  struct TCount {
+    int Lines = 0;
+    bool Sure = true;
+    qsizetype Measured = 0;  // characters measured
+  };
+
+  explicit TLineFit(const QPlainTextEdit& W)
+      : FMetrics(W.document()->defaultFont(), W.viewport()),
+        FWraps(W.document()->defaultTextOption().wrapMode() != QTextOption::NoWrap),
+        FWidth(W.viewport()->width() - 2 * W.document()->documentMargin()) {
+    for (char16_t C = 0x20; C < 0x7F; ++C)
+      FWidest = std::max(FWidest, FMetrics.horizontalAdvance(QChar(C)));
+  }
+
+  // The lines of a block's text; unless Measure, a line that may wrap is not measured, and
+  // the count is then the lines of the text, the fewest they may take.
+  TCount Count(const QString& Text, bool Measure) const {
+    TCount Count;
+    for (qsizetype From = 0;;) {
+      qsizetype To = Text.indexOf(QChar::LineSeparator, From);
+      if (To < 0) To = Text.size();
+      ++Count.Lines;
+      if (Count.Sure) Count.Sure = OneLine(QStringView(Text).mid(From, To - From), Measure, Count);
+      if (To == Text.size()) return Count;
+      From = To + 1;
+    }
+  }
+
+ private:
+  bool OneLine(QStringView Line, bool Measure, TCount& Count) const {
+    if (!FWraps) return true;
+    bool Ascii = true;
+    for (const QChar C : Line) {
+      const char16_t U = C.unicode();
+      if (U < 0x20 || U == 0x85 || U == QChar::ParagraphSeparator) return false;
+      if (U > 0x7E) Ascii = false;
+    }
+    if (Ascii && static_cast<qreal>(Line.size() + 1) * FWidest <= FWidth) return true;
+    if (!Measure) return false;
+    Count.Measured += Line.size();
+    // A pixel to spare, for the rounding of the layout's positions.
+    return FMetrics.horizontalAdvance(Line.toString()) + 1 <= FWidth;
+  }
+
+  QFontMetricsF FMetrics;
+  bool FWraps;
+  qreal FWidth;
+  qreal FWidest = 0;
+};
+
 // The memo's window: Shift+Enter breaks the line as Enter does (the text has no soft line
 // breaks), and Enter is left to the form when the memo does not want it.
 class TMemoWidget final : public platform_detail::TControlWidgetT<QPlainTextEdit> {
  public:
   using TControlWidgetT::TControlWidgetT;
+
+  // Whether the document's blocks hold joined lines.
+  bool Joined() const { return FJoined; }
+
+  // Shows Shown, joining its lines when Join.
+  void ShowText(QString Shown, bool Join) {
+    FJoined = Join;
+    if (Join) JoinLines(Shown);
+    document()->setPlainText(Shown);
+    if (Join) CountJoinedLines();
+  }
+
+  // A read-only pane still has a caret that the keyboard moves, as a read-only edit has.
+  void SetReadOnlyPane(bool Value) {
+    setReadOnly(Value);
+    if (Value) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+
+  void SetWrapped(bool Value) {
+    const TTopLine Top = TopLine();
+    setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Relaid(Top);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* E) override {
@@ -51,9 +163,149 @@ class TMemoWidget final : public platform_detail::TControlWidgetT<QPlainTextEdit
       E->setAccepted(Plain.isAccepted());
       return;
     }
+    if (FJoined && MoveByWord(E)) return;
     QPlainTextEdit::keyPressEvent(E);
   }
+
+  // A new width lays the document out again, every block counted as one line once more.
+  void resizeEvent(QResizeEvent* E) override {
+    const TTopLine Top = TopLine();
+    QPlainTextEdit::resizeEvent(E);
+    if (E->oldSize().width() != E->size().width()) Relaid(Top);
+  }
+
+  void changeEvent(QEvent* E) override {
+    const TTopLine Top = TopLine();
+    QPlainTextEdit::changeEvent(E);
+    if (E->type() == QEvent::FontChange || E->type() == QEvent::ApplicationFontChange) Relaid(Top);
+  }
+
+  // A triple click selects the line, as it does where each line is a block of its own.
+  void mouseDoubleClickEvent(QMouseEvent* E) override {
+    QPlainTextEdit::mouseDoubleClickEvent(E);
+    FDoubleClick.start();
+    FDoubleClickAt = E->globalPosition().toPoint();
+  }
+
+  void mousePressEvent(QMouseEvent* E) override {
+    const bool Triple = FJoined && E->button() == Qt::LeftButton && FDoubleClick.isValid() &&
+                        !FDoubleClick.hasExpired(QApplication::doubleClickInterval()) &&
+                        (E->globalPosition().toPoint() - FDoubleClickAt).manhattanLength() <
+                            QApplication::startDragDistance();
+    QPlainTextEdit::mousePressEvent(E);
+    if (Triple) SelectJoinedLine(cursorForPosition(E->position().toPoint()));
+  }
+
+ private:
+  // The first line shown: a block and a line of it.
+  struct TTopLine {
+    int Block;
+    int Line;
+  };
+
+  TTopLine TopLine() const {
+    const QTextBlock First = firstVisibleBlock();
+    if (!First.isValid()) return {0, 0};
+    return {First.blockNumber(), verticalScrollBar()->value() - First.firstLineNumber()};
+  }
+
+  // After the document was laid out again: the joined blocks' line counts, and the same first
+  // line shown.
+  void Relaid(TTopLine Top) {
+    if (!FJoined) return;
+    CountJoinedLines();
+    const QTextBlock First = document()->findBlockByNumber(Top.Block);
+    if (First.isValid()) verticalScrollBar()->setValue(First.firstLineNumber() + Top.Line);
+  }
+
+  // Gives each block of joined lines the number of lines it shows, which the document takes to
+  // be one until the block is laid out; a block with a line that may wrap is laid out now. The
+  // scroll bars then follow the document's new size (the window sets them on this signal).
+  //
+  // Up to ExactChars characters are measured or laid out so; past them a block that may have
+  // wrapped lines counts its lines until it is laid out (as every block counts one in an
+  // editable memo), so that a large text of long lines fills as fast as in an editable memo.
+  void CountJoinedLines() {
+    auto* Layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    if (!Layout) return;
+    const TLineFit Fit(*this);
+    qsizetype Budget = ExactChars;
+    for (QTextBlock B = document()->begin(); B.isValid(); B = B.next()) {
+      if (B.layout()->lineCount() > 0) continue;  // laid out: counted
+      const TLineFit::TCount Count = Fit.Count(B.text(), Budget > 0);
+      Budget -= Count.Measured;
+      if (Count.Sure || Budget <= 0) {
+        B.setLineCount(Count.Lines);
+      } else {
+        Layout->ensureBlockLayout(B);
+        Budget -= B.length();
+      }
+    }
+    emit Layout->documentSizeChanged(Layout->documentSize());
+  }
+
+  // Where the joined line that holds a position of Block starts and ends (before its break),
+  // in positions of the block.
+  static int LineStart(const QString& Text, int At) {
+    return At == 0 ? 0 : static_cast<int>(Text.lastIndexOf(QChar::LineSeparator, At - 1)) + 1;
+  }
+  static int LineEnd(const QString& Text, int At) {
+    const qsizetype End = Text.indexOf(QChar::LineSeparator, At);
+    return static_cast<int>(End < 0 ? Text.size() : End);
+  }
+
+  // Selects the joined line that holds At, with its break (none after the last line).
+  void SelectJoinedLine(QTextCursor At) {
+    const QTextBlock Block = At.block();
+    const QString Text = Block.text();
+    const int Offset = At.position() - Block.position();
+    const int End = LineEnd(Text, Offset);
+    const bool Break = End < Text.size() || Block.next().isValid();
+    At.setPosition(Block.position() + LineStart(Text, Offset));
+    At.setPosition(Block.position() + End + (Break ? 1 : 0), QTextCursor::KeepAnchor);
+    setTextCursor(At);
+  }
+
+  // A move by a word (Ctrl+Left, Ctrl+Right) stops at the end and the start of a line, and
+  // from there goes over the break alone, as it does where each line is a block of its own.
+  bool MoveByWord(QKeyEvent* E) {
+    const bool Right =
+        E->matches(QKeySequence::MoveToNextWord) || E->matches(QKeySequence::SelectNextWord);
+    const bool Left = E->matches(QKeySequence::MoveToPreviousWord) ||
+                      E->matches(QKeySequence::SelectPreviousWord);
+    if (!Right && !Left) return false;
+    const bool Select =
+        E->matches(QKeySequence::SelectNextWord) || E->matches(QKeySequence::SelectPreviousWord);
+    const auto Mode = Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    QTextCursor C = textCursor();
+    const QTextBlock Block = C.block();
+    const QString Text = Block.text();
+    const int From = C.position() - Block.position();
+    const int First = LineStart(Text, From);
+    const int Last = LineEnd(Text, From);
+    // As the window moves: on screen, whichever way the text runs.
+    C.setVisualNavigation(true);
+    C.movePosition(Right ? QTextCursor::WordRight : QTextCursor::WordLeft, Mode);
+    C.setVisualNavigation(false);
+    if (C.block() == Block) {
+      int To = C.position() - Block.position();
+      if (To > Last) To = From == Last ? Last + 1 : Last;
+      if (To < First) To = From == First ? First - 1 : First;
+      C.setPosition(Block.position() + To, Mode);
+    }
+    setTextCursor(C);
+    ensureCursorVisible();
+    return true;
+  }
+
+  bool FJoined = false;
+  QElapsedTimer FDoubleClick;
+  QPoint FDoubleClickAt;
 };
+
+TMemoWidget* MemoWidget(const TWinControl* Control) {
+  return dynamic_cast<TMemoWidget*>(WindowWidget(Control));
+}
 
 }  // namespace
 
@@ -142,9 +394,9 @@ struct TMemoText {
   }
 
   void ShowInWindow() {
-    QPlainTextEdit* W = MemoWindow(Owner);
+    TMemoWidget* W = MemoWidget(Owner);
     if (!W) return;
-    const QString Shown = ShownText(Bytes);
+    QString Shown = ShownText(Bytes);
     Showing = true;
     // A scroll bar that appears once the text is in narrows the window, and the whole text is
     // laid out again; when the text surely needs it, it is shown before.
@@ -156,7 +408,7 @@ struct TMemoText {
     }
     // The document is filled directly: the window's own fill would then give every line its
     // insertion format once more, a second pass as long as the fill.
-    W->document()->setPlainText(Shown);
+    W->ShowText(std::move(Shown), Owner->ReadOnly());
     if (BarFirst) W->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     W->moveCursor(QTextCursor::Start);
     W->ensureCursorVisible();
@@ -192,6 +444,23 @@ struct TMemoText {
     }
     S.truncate(Out - First);
     return S;
+  }
+
+  // Shows the text again, in blocks of joined lines or not as the memo's ReadOnly now asks,
+  // with the same selection and the same first line.
+  void ShowAgain() {
+    QPlainTextEdit* W = MemoWindow(Owner);
+    if (!W) return;
+    ReadWindow();
+    const int Anchor = W->textCursor().anchor();
+    const int Position = W->textCursor().position();
+    const int Top = W->verticalScrollBar()->value();
+    ShowInWindow();
+    QTextCursor C = W->textCursor();
+    C.setPosition(Anchor);
+    C.setPosition(Position, QTextCursor::KeepAnchor);
+    W->setTextCursor(C);
+    W->verticalScrollBar()->setValue(Top);
   }
 
   // After the program changed Bytes.
@@ -333,13 +602,11 @@ TCustomEdit::~TCustomEdit() = default;
 void TCustomEdit::SetReadOnly(bool Value) {
   if (Value == FReadOnly) return;
   FReadOnly = Value;
-  if (QLineEdit* Line = LineWindow(this)) Line->setReadOnly(Value);
-  if (QPlainTextEdit* Memo = MemoWindow(this)) {
-    Memo->setReadOnly(Value);
-    // A read-only pane still has a caret that the keyboard moves, as a read-only edit has.
-    if (Value)
-      Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  }
+  ApplyReadOnly();
+}
+
+void TCustomEdit::ApplyReadOnly() {
+  if (QLineEdit* Line = LineWindow(this)) Line->setReadOnly(FReadOnly);
 }
 
 void TCustomEdit::SetMaxLength(int Value) {
@@ -552,8 +819,15 @@ void TCustomMemo::SetScrollBars(TScrollStyle Value) {
 void TCustomMemo::SetWordWrap(bool Value) {
   if (Value == FWordWrap) return;
   FWordWrap = Value;
-  if (QPlainTextEdit* W = MemoWindow(this))
-    W->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  if (TMemoWidget* W = MemoWidget(this)) W->SetWrapped(Value);
+}
+
+void TCustomMemo::ApplyReadOnly() {
+  TMemoWidget* W = MemoWidget(this);
+  if (!W) return;
+  W->SetReadOnlyPane(FReadOnly);
+  // Lines are joined in a read-only pane only: the user's edits count the blocks.
+  if (W->Joined() != FReadOnly) FMemo->ShowAgain();
 }
 
 void TCustomMemo::SetWantTabs(bool Value) {
@@ -614,14 +888,12 @@ void TCustomMemo::WindowTextEdited() {
 void TCustomMemo::InitializeWindow() {
   TWinControl::InitializeWindow();
   ApplyColors();
-  QPlainTextEdit* W = MemoWindow(this);
+  TMemoWidget* W = MemoWidget(this);
   if (!W) return;
   W->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   W->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   W->setTabChangesFocus(!FWantTabs);
-  W->setReadOnly(FReadOnly);
-  if (FReadOnly)
-    W->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  W->SetReadOnlyPane(FReadOnly);
   ApplyScrollBars();
   FMemo->ShowInWindow();
   const int Last = W->document()->characterCount() - 1;

@@ -10,6 +10,10 @@
 // A memo's lines (Lines) are its text split at CR LF, LF or CR, never where the window wraps
 // it; a break at the very end does not make an empty last line, so an empty memo has no
 // lines.
+//
+// A read-only memo's window takes a long text (a list of many thousand lines) at once: it lays
+// out only the lines that come into view, and still knows how many lines of the window the
+// text takes, so that its scroll bar is right as soon as the text is shown.
 
 #include <memory>
 #include <string_view>
@@ -71,6 +75,8 @@ class TCustomEdit : public TWinControl {
 
   // The window's colours follow Color and the font's colour.
   void ApplyColors();
+  // The window follows ReadOnly.
+  virtual void ApplyReadOnly();
   // The user changed the window's text.
   virtual void WindowTextEdited();
 
@@ -130,6 +136,7 @@ class TCustomMemo : public TCustomEdit {
   void InitializeWindow() override;
   void DestroyWnd() override;
   void WindowTextEdited() override;
+  void ApplyReadOnly() override;
 
   // Scroll bars that are not needed are hidden rather than shown disabled.
   bool FHideScrollBars = false;

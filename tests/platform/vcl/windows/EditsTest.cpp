@@ -25,7 +25,9 @@ namespace {
 using platform_detail::GrabPixels;
 using platform_detail::ProcessEvents;
 using platform_detail::SendKey;
+using platform_detail::SendMouse;
 using platform_detail::SendText;
+using platform_detail::TMouseAction;
 
 std::vector<AnsiString> LinesOf(TStrings* Lines) {
   std::vector<AnsiString> Result;
@@ -255,6 +257,353 @@ TEST_F(MemoTest, TextGivenAroundAnOwnerlessMessageBoxShowsWhileTheBoxIsUp) {
     }
   }
   std::filesystem::remove(File);
+}
+
+// Lines of words, now and then one too long for a narrow pane (with spaces or without), with
+// CR LF after each.
+std::string ManyLines(int Count) {
+  std::string Text;
+  for (int I = 0; I < Count; ++I) {
+    if (I % 97 == 41)
+      Text += "long" + std::string(60, static_cast<char>('a' + I % 26));
+    else if (I % 89 == 13)
+      Text += "a line of several words that wraps in a narrow pane " + std::to_string(I);
+    else
+      Text += "word" + std::to_string(I);
+    Text += "\r\n";
+  }
+  return Text;
+}
+
+// Where line Index of Text starts, in characters of the pane (a CR LF counts as one).
+int LineStart(const std::string& Text, int Index) {
+  int Chars = 0;
+  for (size_t I = 0; I < Text.size() && Index > 0; ++I) {
+    if (Text[I] == '\r') continue;
+    ++Chars;
+    if (Text[I] == '\n') --Index;
+  }
+  return Chars;
+}
+
+// The line of Text that holds character Position of the pane.
+int LineAt(const std::string& Text, int Position) {
+  int Line = 0;
+  for (size_t I = 0; I < Text.size() && Position > 0; ++I) {
+    if (Text[I] == '\r') continue;
+    --Position;
+    if (Text[I] == '\n') ++Line;
+  }
+  return Line;
+}
+
+// A read-only memo beside an editable one of the same size and text, which shows the text
+// with every line on its own as the read-only one must too; and a button to take the focus,
+// so that no caret tells them apart.
+class ReadOnlyMemoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Form.SetClientSize(420, 260);
+    for (TRichEdit** Memo : {&Joined, &Plain}) {
+      *Memo = new TRichEdit(&Form);
+      (*Memo)->SetParent(&Form);
+      (*Memo)->SetBounds(Memo == &Joined ? 10 : 210, 10, 180, 181);
+      (*Memo)->SetScrollBars(ssVertical);
+      (*Memo)->SetColor(clBtnFace);
+      (*Memo)->SetHideSelection(false);
+    }
+    Joined->SetReadOnly(true);
+    Focus = new TButton(&Form);
+    Focus->SetParent(&Form);
+    Focus->SetBounds(10, 220, 75, 25);
+    Form.Show();
+    Focus->SetFocus();
+    ProcessEvents();
+  }
+
+  void Fill(const std::string& Text) {
+    for (TRichEdit* Memo : {Joined, Plain}) Memo->Lines()->SetText(Text);
+    ProcessEvents();
+  }
+
+  // The same keys pressed in both memos; the focus then goes back to the button.
+  void Press(unsigned short Key, TShiftState Shift = {}, int Times = 1) {
+    for (TRichEdit* Memo : {Joined, Plain}) {
+      Memo->SetFocus();
+      ProcessEvents();
+      for (int I = 0; I < Times; ++I) SendKey(Key, Shift);
+    }
+    Focus->SetFocus();
+    ProcessEvents();
+  }
+
+  // Shows every line of the editable memo once, so that it knows how many lines of the pane
+  // each takes and its scroll bar is exact (until then it counts one for a line it has not
+  // shown); then both memos go to the start.
+  void ShowEveryPlainLine() { ShowEveryLine({Plain}); }
+
+  void ShowEveryLine(std::initializer_list<TRichEdit*> Memos) {
+    for (TRichEdit* Memo : Memos) {
+      Memo->SetFocus();
+      ProcessEvents();
+      SendKey(VK_HOME, {ssCtrl});
+      for (int Was = -1; Memo->SelStart() != Was;) {
+        Was = Memo->SelStart();
+        SendKey(VK_NEXT);
+      }
+    }
+    Press(VK_HOME, {ssCtrl});
+  }
+
+  // Drags the thumb of both scroll bars from the top, where it is at the start, to Y: the line
+  // shown first then follows from the count of lines above it.
+  void DragThumb(int Y) {
+    for (TRichEdit* Memo : {Joined, Plain}) {
+      const int X = Memo->Width() - 10;
+      SendMouse(Memo, TMouseAction::Press, X, 21);
+      SendMouse(Memo, TMouseAction::Move, X, Y);
+      SendMouse(Memo, TMouseAction::Release, X, Y);
+    }
+    Focus->SetFocus();
+    ProcessEvents();
+  }
+
+  // Pixels of the read-only memo that differ from the editable one's, at the same place and
+  // one row above and below: a line that a block of joined lines holds after its first may be
+  // placed a fraction of a pixel off, as the second part of a wrapped line is. So the rows at
+  // the edges of the text, where such a line is cut by a row more or less, do not count.
+  size_t DifferingPixels() {
+    const std::vector<TColor> Shown = GrabPixels(Joined);
+    const std::vector<TColor> Expected = GrabPixels(Plain);
+    return DifferingNearby(Shown, Expected, static_cast<size_t>(Joined->Width()));
+  }
+
+  static size_t DifferingNearby(const std::vector<TColor>& Shown,
+                                const std::vector<TColor>& Expected, size_t Row) {
+    if (Shown.size() != Expected.size()) return std::max(Shown.size(), Expected.size());
+    const size_t Edge = 3 * Row;  // the border and the row inside it
+    size_t N = 0;
+    for (size_t I = Edge; I + Edge < Shown.size(); ++I)
+      N +=
+          Shown[I] != Expected[I] && Shown[I] != Expected[I - Row] && Shown[I] != Expected[I + Row];
+    return N;
+  }
+
+  TForm Form{nullptr};
+  TRichEdit* Joined = nullptr;
+  TRichEdit* Plain = nullptr;
+  TButton* Focus = nullptr;
+};
+
+TEST_F(ReadOnlyMemoTest, ALargeListIsCompleteAtOnceAndScrollsToItsEnd) {
+  std::string Text;
+  for (int I = 0; I < 30000; ++I) Text += "w" + std::to_string(I) + "\r\n";
+  Fill(Text);
+  EXPECT_EQ(Joined->Text(), Text);
+  ASSERT_EQ(Joined->Lines()->Count(), 30000);
+  EXPECT_EQ(Joined->Lines()->Strings(0), "w0");
+  EXPECT_EQ(Joined->Lines()->Strings(64), "w64");
+  EXPECT_EQ(Joined->Lines()->Strings(29999), "w29999");
+  EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
+  DragThumb(90);
+  EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged to the middle";
+  Press(VK_END, {ssCtrl});
+  EXPECT_EQ(DifferingPixels(), 0u) << "the end";
+  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 30000));
+  Joined->SelectAll();
+  EXPECT_EQ(Joined->SelStart(), 0);
+  EXPECT_EQ(Joined->SelLength(), LineStart(Text, 30000));
+}
+
+TEST_F(ReadOnlyMemoTest, LinesThatWrapAreCountedBeforeTheyAreShown) {
+  const std::string Text = ManyLines(700);
+  Fill(Text);
+  ShowEveryPlainLine();
+  EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
+  for (const int Y : {60, 100, 140}) {
+    DragThumb(Y);
+    EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged to " << Y;
+    Press(VK_HOME, {ssCtrl});
+  }
+  Press(VK_END, {ssCtrl});
+  EXPECT_EQ(DifferingPixels(), 0u) << "the end, with the scroll bar";
+  Press(VK_HOME, {ssCtrl});
+  Press(VK_DOWN, {}, 150);
+  EXPECT_EQ(DifferingPixels(), 0u) << "150 lines down";
+  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+}
+
+// Past a size, lines that may wrap are counted one each until they are shown, as the editable
+// memo counts them: the text is complete at once and the count becomes exact as it is shown.
+TEST_F(ReadOnlyMemoTest, ALargeTextOfLongLinesCountsTheLinesItShows) {
+  std::string Text;
+  for (int I = 0; I < 3000; ++I)
+    Text += "line " + std::to_string(I) + " is long enough to wrap in the pane, twice or more\r\n";
+  Fill(Text);
+  EXPECT_EQ(Joined->Text(), Text);
+  EXPECT_EQ(Joined->Lines()->Count(), 3000);
+  Press(VK_END, {ssCtrl});
+  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 3000));
+  ShowEveryLine({Joined, Plain});
+  EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
+  DragThumb(100);
+  EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged";
+  Press(VK_END, {ssCtrl});
+  EXPECT_EQ(DifferingPixels(), 0u) << "the end, with the scroll bar";
+}
+
+TEST_F(ReadOnlyMemoTest, TheLinesAreCountedAgainForANewWidthFontOrWrap) {
+  const std::string Text = ManyLines(700);
+  Fill(Text);
+  const std::function<void(TRichEdit*)> Changes[] = {
+      [](TRichEdit* M) { M->SetWidth(150); },      [](TRichEdit* M) { M->Font()->SetSize(11); },
+      [](TRichEdit* M) { M->SetWordWrap(false); }, [](TRichEdit* M) { M->SetWordWrap(true); },
+      [](TRichEdit* M) { M->SetWidth(190); },
+  };
+  int Step = 0;
+  for (const auto& Change : Changes) {
+    SCOPED_TRACE(testing::Message() << "change " << Step++);
+    Change(Joined);
+    Change(Plain);
+    ProcessEvents();
+    ShowEveryPlainLine();
+    EXPECT_EQ(DifferingPixels(), 0u) << "the start";
+    DragThumb(100);
+    EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged";
+    Press(VK_END, {ssCtrl});
+    EXPECT_EQ(DifferingPixels(), 0u) << "the end, with the scroll bar";
+  }
+  EXPECT_EQ(Joined->Text(), Text);
+}
+
+TEST_F(ReadOnlyMemoTest, ASelectionIsShownAndCopiedWithItsLineBreaks) {
+  const std::string Text = ManyLines(200);
+  Fill(Text);
+  ShowEveryPlainLine();
+  // Inside a line that a block of joined lines holds after its first, past the first screen.
+  for (TRichEdit* Memo : {Joined, Plain}) {
+    Memo->SetSelStart(LineStart(Text, 30) + 1);
+    Memo->SetSelLength(3);
+  }
+  ProcessEvents();
+  EXPECT_EQ(DifferingPixels(), 0u) << "a selection inside a line";
+
+  // Across the end of a block of joined lines.
+  const int From = LineStart(Text, 60) + 2;
+  const int To = LineStart(Text, 70) + 3;
+  for (TRichEdit* Memo : {Joined, Plain}) {
+    Memo->SetSelStart(From);
+    Memo->SetSelLength(To - From);
+  }
+  EXPECT_EQ(Joined->SelStart(), From);
+  EXPECT_EQ(Joined->SelLength(), To - From);
+  Press(VK_DOWN, {ssShift}, 30);
+  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+  EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+
+  Joined->SetSelStart(From);
+  Joined->SetSelLength(To - From);
+  Joined->SetFocus();
+  ProcessEvents();
+  SendKey('C', {ssCtrl});
+  Plain->Clear();
+  Plain->SetFocus();
+  ProcessEvents();
+  SendKey('V', {ssCtrl});
+  const size_t Start = Text.find("word60") + 2;
+  const size_t End = Text.find("word70") + 3;
+  EXPECT_EQ(Plain->Text(), Text.substr(Start, End - Start));
+}
+
+TEST_F(ReadOnlyMemoTest, TheKeysAndTheMouseMoveAndSelectAsInAnEditableMemo) {
+  const std::string Text = ManyLines(300);
+  Fill(Text);
+  Press(VK_DOWN, {}, 70);
+  EXPECT_GT(Joined->SelStart(), LineStart(Text, 64));
+  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+  Press(VK_END);
+  struct Step {
+    unsigned short Key;
+    TShiftState Shift;
+    int Times;
+  };
+  const Step Steps[] = {
+      {VK_RIGHT, {ssCtrl, ssShift}, 3},
+      {VK_LEFT, {ssCtrl, ssShift}, 5},
+      {VK_RIGHT, {ssCtrl}, 4},
+      {VK_LEFT, {ssCtrl}, 2},
+      {VK_UP, {ssShift}, 3},
+      {VK_END, {ssShift}, 1},
+      {VK_HOME, {}, 1},
+      {VK_RIGHT, {ssShift}, 9},
+  };
+  for (const Step& S : Steps) {
+    SCOPED_TRACE(testing::Message() << "key " << S.Key << " times " << S.Times);
+    Press(S.Key, S.Shift, S.Times);
+    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+  }
+  // A page moves the caret by the lines the pane shows; a line that a block of joined lines
+  // holds after its first may be a fraction of a pixel off, and the page a line shorter.
+  const int Before = LineAt(Text, Joined->SelStart());
+  Press(VK_NEXT, {}, 3);
+  EXPECT_GT(LineAt(Text, Joined->SelStart()), Before + 20);
+  EXPECT_NEAR(LineAt(Text, Joined->SelStart()), LineAt(Text, Plain->SelStart()), 1);
+  Press(VK_PRIOR, {}, 2);
+  EXPECT_NEAR(LineAt(Text, Joined->SelStart()), LineAt(Text, Plain->SelStart()), 1);
+  Press('A', {ssCtrl});
+  EXPECT_EQ(Joined->SelStart(), 0);
+  EXPECT_EQ(Joined->SelLength(), LineStart(Text, 300));
+
+  // A double click selects a word, and a third click the line under the pointer: the first
+  // line shown, with the thumb dragged to where the memos show the same lines.
+  ShowEveryPlainLine();
+  for (const int Y : {30, 50, 80, 130}) {
+    SCOPED_TRACE(testing::Message() << "thumb at " << Y);
+    Press(VK_HOME, {ssCtrl});
+    DragThumb(Y);
+    for (TRichEdit* Memo : {Joined, Plain}) {
+      for (const auto Action : {TMouseAction::Press, TMouseAction::Release,
+                                TMouseAction::DoubleClick, TMouseAction::Release}) {
+        SendMouse(Memo, Action, 30, 8);
+      }
+    }
+    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+    for (TRichEdit* Memo : {Joined, Plain}) {
+      SendMouse(Memo, TMouseAction::Press, 30, 8);
+      SendMouse(Memo, TMouseAction::Release, 30, 8);
+    }
+    EXPECT_GT(Joined->SelStart(), 0);
+    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+  }
+}
+
+TEST_F(ReadOnlyMemoTest, AMemoMadeEditableCountsTheLinesItIsGiven) {
+  std::string Text;  // no line wraps: either memo knows how many lines each takes
+  for (int I = 0; I < 150; ++I) Text += "w" + std::to_string(I) + "\r\n";
+  Fill(Text);
+  Press(VK_NEXT);
+  Joined->SetSelStart(LineStart(Text, 20));
+  Joined->SetSelLength(2);
+  const std::vector<TColor> ReadOnly = GrabPixels(Joined);
+  Joined->SetReadOnly(false);
+  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 20));
+  EXPECT_EQ(Joined->SelLength(), 2);
+  ProcessEvents();
+  EXPECT_EQ(DifferingNearby(GrabPixels(Joined), ReadOnly, static_cast<size_t>(Joined->Width())), 0u)
+      << "the same lines and selection";
+  Joined->SetSelStart(LineStart(Text, 150));
+  Joined->SetFocus();
+  ProcessEvents();
+  SendText("more\nand more");
+  EXPECT_TRUE(Joined->Modified());
+  EXPECT_EQ(Joined->Lines()->Count(), 152);
+  EXPECT_EQ(Joined->Text(), Text + "more\r\nand more");
+  Joined->SetReadOnly(true);
+  EXPECT_EQ(Joined->Lines()->Count(), 152);
+  EXPECT_EQ(Joined->Text(), Text + "more\r\nand more");
 }
 
 // Enter goes to the form's default button unless the focused control takes it.
