@@ -100,13 +100,23 @@ int AskedExtent(int Asked, int Extent) { return std::max(Asked, 0) == Extent ? A
 // size the parent is going to have, and takes its reference once the parent has a size.
 platform_detail::TAnchorSpan TakeSpan(int Start, int Extent, int ParentExtent, bool Far) {
   const int Point = Far ? Start + Extent : Start + Extent / 2;
-  return {Start, Extent, ParentExtent, ParentExtent > 0 || Point <= 0};
+  return {Start, Extent, ParentExtent, ParentExtent > 0 || Point <= 0, ParentExtent};
+}
+
+// The parent's extent a control's bounds are for when they are set: the parent's client extent,
+// except while the parent places its children (Aligning). A control not placed yet then still
+// stands where the parent's previous size put it, so that a change of its bounds meanwhile (its
+// auto-size, when a sibling's OnResize changes its caption) is taken at that size, and the
+// parent goes on to place it by its new one.
+int ReferenceExtent(const platform_detail::TAnchorSpan& Span, int ParentExtent, bool Aligning) {
+  return Aligning && Span.PlacedFor >= 0 ? Span.PlacedFor : ParentExtent;
 }
 
 // The start and extent along one axis in a parent of client extent Parent; Near and Far tell
 // whether the control is anchored to the near (left, top) and the far (right, bottom) edge.
 void PlaceSpan(platform_detail::TAnchorSpan& Span, bool Near, bool Far, int Parent, int& Start,
                int& Extent) {
+  Span.PlacedFor = Parent;
   if (Near && !Far) return;
   if (!Span.Taken) {
     if (Parent <= 0) return;
@@ -322,9 +332,12 @@ void TControl::UpdateAnchorRules() {
       ComponentState().Contains(csLoading))
     return;
   const TRect Client = FParent->ClientRect();
-  FAnchorAcross =
-      TakeSpan(FLeft, AskedExtent(FAskedWidth, FWidth), Client.Width(), FAnchors.Contains(akRight));
-  FAnchorDown = TakeSpan(FTop, AskedExtent(FAskedHeight, FHeight), Client.Height(),
+  const bool Aligning = FParent->FAligning;
+  FAnchorAcross = TakeSpan(FLeft, AskedExtent(FAskedWidth, FWidth),
+                           ReferenceExtent(FAnchorAcross, Client.Width(), Aligning),
+                           FAnchors.Contains(akRight));
+  FAnchorDown = TakeSpan(FTop, AskedExtent(FAskedHeight, FHeight),
+                         ReferenceExtent(FAnchorDown, Client.Height(), Aligning),
                          FAnchors.Contains(akBottom));
 }
 

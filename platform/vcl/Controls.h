@@ -180,6 +180,8 @@ struct TAnchorSpan {
   int ParentExtent = 0;
   // False while the reference waits for the parent to have a size (see UpdateAnchorRules).
   bool Taken = false;
+  // The parent's client extent the control was last placed for; -1 before the first time.
+  int PlacedFor = -1;
 };
 }  // namespace platform_detail
 

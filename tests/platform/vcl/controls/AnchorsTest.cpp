@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/classes/Streaming.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -176,6 +177,31 @@ TEST(Anchors, AlignedSiblingsFollowTheirAlignmentAndDoNotMoveTheAnchoredOnes) {
   EXPECT_EQ(Place(&Top), "0,0 450x60");
   EXPECT_EQ(Place(&Body), "0,60 450x290");
   EXPECT_EQ(Place(&Ok), "367,297 75x25");
+}
+
+// While the parent places its children, an aligned one's OnResize changes the caption of an
+// auto-sized label anchored to the bottom: the label sizes itself where it stood and is then
+// placed by the parent's new size.
+TEST(Anchors, AControlThatSizesItselfWhileItsParentPlacesItsChildrenIsStillPlaced) {
+  TWinControl Parent(nullptr);
+  Parent.SetBounds(0, 0, 400, 300);
+  TPanel Bar(nullptr);
+  Bar.SetParent(&Parent);
+  Bar.SetHeight(40);
+  Bar.SetAlign(alTop);
+  TLabel Status(nullptr);
+  Status.SetParent(&Parent);
+  Status.SetBounds(8, 270, 10, 13);
+  Status.SetAnchors({akLeft, akBottom});
+  ASSERT_TRUE(Status.AutoSize());
+  Bar.OnResize = [&](TObject*) { Status.SetCaption("The bar is now " + IntToStr(Bar.Width())); };
+  const int EmptyWidth = Status.Width();
+
+  Parent.SetBounds(0, 0, 500, 360);
+  EXPECT_EQ(Status.Caption(), "The bar is now 500");
+  EXPECT_GT(Status.Width(), EmptyWidth);
+  EXPECT_EQ(Status.Left(), 8);
+  EXPECT_EQ(Status.Top(), 330);
 }
 
 // An auto-sized parent encloses the children fixed to its left and top edges; a child anchored
