@@ -326,11 +326,13 @@ void TControl::SetAnchors(TAnchors Value) {
 }
 
 void TControl::UpdateAnchorRules() {
+  if (FAnchorMoving) return;
   // An aligned control takes its reference when it stops being aligned; one being read, once
-  // the whole layout is read.
-  if (FAnchorMoving || !FParent || FAlign != alNone || HasDefaultAnchors() ||
-      ComponentState().Contains(csLoading))
+  // the whole layout is read. Until then its parent does not place it by its anchors.
+  if (!FParent || FAlign != alNone || HasDefaultAnchors() || ComponentState().Contains(csLoading)) {
+    FAnchorAcross.PlacedFor = FAnchorDown.PlacedFor = -1;
     return;
+  }
   const TRect Client = FParent->ClientRect();
   const bool Aligning = FParent->FAligning;
   FAnchorAcross = TakeSpan(FLeft, AskedExtent(FAskedWidth, FWidth),
@@ -770,6 +772,8 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (P == AControl) throw EInvalidOperation("A control cannot be a child of its own child");
   FControls.push_back(AControl);
   AControl->FParent = this;
+  // Anchored, it stands where the program put it in this parent, not where another placed it.
+  AControl->FAnchorAcross.PlacedFor = AControl->FAnchorDown.PlacedFor = -1;
   AControl->UpdateAnchorRules();
   auto* Win = dynamic_cast<TWinControl*>(AControl);
   if (Win) FTabList.push_back(Win);
