@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ControlsQt.h"
@@ -87,6 +88,56 @@ void RegisterControlNames() {
        {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},     {"crNo", crNo},
        {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
        {"crSizeAll", crSizeAll}});
+}
+
+// A control's extent along one axis as SetBounds was last asked for it (possibly below 0),
+// unless the extent has been set otherwise since.
+int AskedExtent(int Asked, int Extent) { return std::max(Asked, 0) == Extent ? Asked : Extent; }
+
+// The anchors' reference along one axis. In a parent with no size along it, a control whose far
+// edge (anchored to it) or centre (anchored to neither edge) lies within the parent was placed
+// by that empty size and keeps its distance from it; one that lies beyond it was placed for the
+// size the parent is going to have, and takes its reference once the parent has a size.
+platform_detail::TAnchorSpan TakeSpan(int Start, int Extent, int ParentExtent, bool Far) {
+  const int Point = Far ? Start + Extent : Start + Extent / 2;
+  return {Start, Extent, ParentExtent, ParentExtent > 0 || Point <= 0, ParentExtent};
+}
+
+// The parent's extent a control's bounds are for when they are set: the parent's client extent,
+// except while the parent places its children (Aligning). A control not placed yet then still
+// stands where the parent's previous size put it, so that a change of its bounds meanwhile (its
+// auto-size, when a sibling's OnResize changes its caption) is taken at that size, and the
+// parent goes on to place it by its new one.
+int ReferenceExtent(const platform_detail::TAnchorSpan& Span, int ParentExtent, bool Aligning) {
+  return Aligning && Span.PlacedFor >= 0 ? Span.PlacedFor : ParentExtent;
+}
+
+// The start and extent along one axis in a parent of client extent Parent; Near and Far tell
+// whether the control is anchored to the near (left, top) and the far (right, bottom) edge.
+void PlaceSpan(platform_detail::TAnchorSpan& Span, bool Near, bool Far, int Parent, int& Start,
+               int& Extent) {
+  Span.PlacedFor = Parent;
+  if (Near && !Far) return;
+  if (!Span.Taken) {
+    if (Parent <= 0) return;
+    Span.ParentExtent = Parent;
+    Span.Taken = true;
+  }
+  const int Grown = Parent - Span.ParentExtent;
+  Start = Span.Start;
+  Extent = Span.Extent;
+  if (Near) {
+    Extent += Grown;
+  } else if (Far) {
+    Start += Grown;
+  } else {
+    // The centre stays at the same proportion of the extent; taken in a parent that had none,
+    // at the same distance from the middle.
+    const double Centre = Span.Start + Span.Extent / 2.0;
+    const double NewCentre =
+        Span.ParentExtent > 0 ? Centre * Parent / Span.ParentExtent : Centre + Parent / 2.0;
+    Start = static_cast<int>(std::lround(NewCentre - Span.Extent / 2.0));
+  }
 }
 
 }  // namespace
@@ -203,14 +254,22 @@ void TControl::SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
 void TControl::SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  // A size below 0 is kept as 0; the anchors keep the size asked for, so that a control sized
+  // by a parent still too small for it (its right edge 8 pixels inside a parent of width 0)
+  // comes out as asked once the parent has its size.
+  FAskedWidth = AWidth;
+  FAskedHeight = AHeight;
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
-  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool Changed = ALeft != FLeft || ATop != FTop || AWidth != FWidth || AHeight != FHeight;
   const bool Sized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  // The reference is in place before the parent hears of the change and aligns by it.
+  UpdateAnchorRules();
+  if (!Changed) return;
   BoundsChanged();
   if (FAlign != alNone) RequestAlign();
   if (Sized) Perform(WM_SIZE, 0, MakeSizeLParam(FWidth, FHeight));
@@ -255,7 +314,60 @@ TPoint TControl::ScreenToClient(const TPoint& P) const {
 void TControl::SetAlign(TAlign Value) {
   if (Value == FAlign) return;
   FAlign = Value;
+  // No longer aligned, the control is anchored where its alignment left it.
+  if (Value == alNone) UpdateAnchorRules();
   RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (Value == FAnchors) return;
+  FAnchors = Value;
+  UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+  if (FAnchorMoving) return;
+  // An aligned control takes its reference when it stops being aligned; one being read, once
+  // the whole layout is read. Until then its parent does not place it by its anchors.
+  if (!FParent || FAlign != alNone || HasDefaultAnchors() || ComponentState().Contains(csLoading)) {
+    FAnchorAcross.PlacedFor = FAnchorDown.PlacedFor = -1;
+    return;
+  }
+  const TRect Client = FParent->ClientRect();
+  const bool Aligning = FParent->FAligning;
+  FAnchorAcross = TakeSpan(FLeft, AskedExtent(FAskedWidth, FWidth),
+                           ReferenceExtent(FAnchorAcross, Client.Width(), Aligning),
+                           FAnchors.Contains(akRight));
+  FAnchorDown = TakeSpan(FTop, AskedExtent(FAskedHeight, FHeight),
+                         ReferenceExtent(FAnchorDown, Client.Height(), Aligning),
+                         FAnchors.Contains(akBottom));
+}
+
+void TControl::AnchorToParent(int ParentWidth, int ParentHeight) {
+  int NewLeft = FLeft;
+  int NewTop = FTop;
+  int NewWidth = AskedExtent(FAskedWidth, FWidth);
+  int NewHeight = AskedExtent(FAskedHeight, FHeight);
+  PlaceSpan(FAnchorAcross, FAnchors.Contains(akLeft), FAnchors.Contains(akRight), ParentWidth,
+            NewLeft, NewWidth);
+  PlaceSpan(FAnchorDown, FAnchors.Contains(akTop), FAnchors.Contains(akBottom), ParentHeight,
+            NewTop, NewHeight);
+  FAnchorMoving = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } Done{FAnchorMoving};
+  SetBounds(NewLeft, NewTop, NewWidth, NewHeight);
+}
+
+bool TControl::FollowsParentWidth() const {
+  if (FAlign == alNone) return (FAnchors & TAnchors{akLeft, akRight}) != TAnchors{akLeft};
+  return FAlign == alTop || FAlign == alBottom || FAlign == alClient;
+}
+
+bool TControl::FollowsParentHeight() const {
+  if (FAlign == alNone) return (FAnchors & TAnchors{akTop, akBottom}) != TAnchors{akTop};
+  return FAlign == alLeft || FAlign == alRight || FAlign == alClient;
 }
 
 void TControl::SetAutoSize(bool Value) {
@@ -582,6 +694,8 @@ void TControl::Loaded() {
   if (FParentFont) ParentFontChanged();
   if (FParentColor) ParentColorChanged();
   AdjustSize();
+  // Read at the parent's size as laid out: the anchors keep the distances the layout gives.
+  UpdateAnchorRules();
 }
 
 void TControl::TextChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
@@ -658,6 +772,9 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (P == AControl) throw EInvalidOperation("A control cannot be a child of its own child");
   FControls.push_back(AControl);
   AControl->FParent = this;
+  // Anchored, it stands where the program put it in this parent, not where another placed it.
+  AControl->FAnchorAcross.PlacedFor = AControl->FAnchorDown.PlacedFor = -1;
+  AControl->UpdateAnchorRules();
   auto* Win = dynamic_cast<TWinControl*>(AControl);
   if (Win) FTabList.push_back(Win);
   AControl->ParentFontChanged();
@@ -949,11 +1066,8 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
   int Bottom = -1;
   for (const TControl* C : FControls) {
     if (!C->Visible()) continue;
-    const TAlign A = C->Align();
-    if (A != alTop && A != alBottom && A != alClient)
-      Right = std::max(Right, C->Left() + C->Width());
-    if (A != alLeft && A != alRight && A != alClient)
-      Bottom = std::max(Bottom, C->Top() + C->Height());
+    if (!C->FollowsParentWidth()) Right = std::max(Right, C->Left() + C->Width());
+    if (!C->FollowsParentHeight()) Bottom = std::max(Bottom, C->Top() + C->Height());
   }
   if (Right < 0 && Bottom < 0) return false;
   const TRect Client = ClientRect();
@@ -1017,6 +1131,14 @@ void TWinControl::AlignControls(TControl*, TRect& R) {
       }
     }
   }
+  // The controls that are not aligned keep their distances to the edges of the client area
+  // they are anchored to. The distances are to the parent's edges, as they were measured, not
+  // to what the aligned controls left: showing, hiding or sizing an aligned sibling does not
+  // move them. Hidden ones follow too, so that they are in place when shown.
+  const TRect Client = ClientRect();
+  for (TControl* C : std::vector<TControl*>(FControls))
+    if (C->FAlign == alNone && !C->HasDefaultAnchors() && !C->ComponentState().Contains(csLoading))
+      C->AnchorToParent(Client.Width(), Client.Height());
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {

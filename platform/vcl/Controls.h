@@ -170,7 +170,20 @@ enum TScrollCode {
 
 namespace platform_detail {
 class TControlWidgetAccess;
-}
+
+// What a control's anchors keep along one axis (across or down): the control's start and extent
+// as the program asked for them (an extent may be below 0, see TControl::SetBounds) and the
+// parent's client extent when they were taken.
+struct TAnchorSpan {
+  int Start = 0;
+  int Extent = 0;
+  int ParentExtent = 0;
+  // False while the reference waits for the parent to have a size (see UpdateAnchorRules).
+  bool Taken = false;
+  // The parent's client extent the control was last placed for; -1 before the first time.
+  int PlacedFor = -1;
+};
+}  // namespace platform_detail
 
 // ---------------------------------------------------------------------------------------------
 // TControl
@@ -209,9 +222,15 @@ class TControl : public TComponent {
   // The side of the parent the control is kept against. Default: alNone.
   TAlign Align() const { return FAlign; }
   void SetAlign(TAlign Value);
-  // The parent's edges the control keeps its distance to. Default: [akLeft, akTop].
+  // The edges of the parent's client area the control keeps its distance to when that area
+  // changes size: akRight alone moves it with the right edge, akLeft and akRight stretch it,
+  // neither keeps its centre at the same proportion of the width; akTop and akBottom likewise
+  // down. An aligned control follows its alignment instead. The distances are taken when the
+  // anchors are set, when the control is placed in a parent, when its bounds are set and after
+  // a layout is read; the parent's alignment (AlignControls) applies them. Default:
+  // [akLeft, akTop], which keeps the control where it is.
   TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  void SetAnchors(TAnchors Value);
   // Whether the control sizes itself to its content. Default: false.
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
@@ -403,14 +422,32 @@ class TControl : public TComponent {
   void FontObjectChanged(TObject* Sender);
   void WMMouse(TMessage& Message);
 
+  // Anchors: the reference is taken from the control's bounds and the parent's client size;
+  // AnchorToParent places the control by it in a parent whose client area is ParentWidth x
+  // ParentHeight.
+  bool HasDefaultAnchors() const { return FAnchors == TAnchors{akLeft, akTop}; }
+  void UpdateAnchorRules();
+  void AnchorToParent(int ParentWidth, int ParentHeight);
+  // Whether the control follows the parent's width (or height) through its alignment or its
+  // anchors, so that it cannot be what an auto-sized parent encloses along it.
+  bool FollowsParentWidth() const;
+  bool FollowsParentHeight() const;
+
   TWinControl* FParent = nullptr;
   TPopupMenu* FPopupMenu = nullptr;
   int FLeft = 0;
   int FTop = 0;
   int FWidth = 0;
   int FHeight = 0;
+  // The size last asked for through SetBounds, which may be below 0 where Width and Height
+  // are not.
+  int FAskedWidth = 0;
+  int FAskedHeight = 0;
   TAlign FAlign = alNone;
   TAnchors FAnchors{akLeft, akTop};
+  platform_detail::TAnchorSpan FAnchorAcross;
+  platform_detail::TAnchorSpan FAnchorDown;
+  bool FAnchorMoving = false;  // the anchors are placing the control: the reference stays
   bool FVisible = true;
   bool FEnabled = true;
   TColor FColor = clWindow;
@@ -545,10 +582,13 @@ class TWinControl : public TControl {
 
   // The rectangle in which the children are aligned.
   virtual void AdjustClientRect(TRect& Rect) const;
+  // Places the aligned children in Rect, each taking its part of it, then the children that are
+  // not aligned by their anchors (see TControl::Anchors), against the whole client area.
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   // With AutoSize the control encloses its visible children: it reaches to their right and
   // bottom edges (with its own borders around them); children that follow its width or height
-  // through their alignment do not count for that side.
+  // through their alignment or their anchors (any other than akLeft across, akTop down) do not
+  // count for that side.
   bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
   void Loaded() override;
