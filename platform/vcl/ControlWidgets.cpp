@@ -871,6 +871,15 @@ std::vector<TColor> GrabPixels(TWinControl* Control) {
   return Pixels;
 }
 
+void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight) {
+  Form->HandleNeeded();
+  QWidget* Widget = WindowWidget(Form);
+  Widget->setMinimumSize(0, 0);
+  Widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  Widget->resize(ClientWidth, ClientHeight);
+  ProcessEvents();
+}
+
 void ProcessEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -663,7 +663,6 @@ void TCustomForm::WindowResized(int AClientWidth, int AClientHeight) {
   FWidth = NewWidth;
   FHeight = NewHeight;
   Realign();
-  if (!ComponentState().Contains(csLoading)) Resize();
 }
 
 void TCustomForm::WindowActivated(bool IsActive) {
@@ -685,8 +684,13 @@ void TControlWidgetAccess::FormMoved(TCustomForm* Form, int ALeft, int ATop) {
 void TControlWidgetAccess::FormResized(TCustomForm* Form, int AClientWidth, int AClientHeight) {
   QWidget* W = WindowWidget(Form);
   if (!W || !W->isVisible()) return;
+  const int OldWidth = Form->FWidth;
+  const int OldHeight = Form->FHeight;
+  // Learning the frame may already take the new size; either way the form hears of the resize.
   FormFrameKnown(Form);
   Form->WindowResized(AClientWidth, AClientHeight);
+  const bool Changed = Form->FWidth != OldWidth || Form->FHeight != OldHeight;
+  if (Changed && !Form->ComponentState().Contains(csLoading)) Form->Resize();
 }
 
 void TControlWidgetAccess::FormActivated(TCustomForm* Form, bool Active) {

@@ -317,6 +317,31 @@ TEST(Window, FormCentredOnTheScreenWhenFirstShown) {
   EXPECT_EQ(Form.Left(), 10);
 }
 
+// A user who drags the frame of a sizeable form resizes it: the form takes the new size, lays
+// its children out again and raises OnResize once for each change.
+TEST(Window, AFormResizedByTheUserRaisesOnResize) {
+  TShownForm Form;
+  Form.SetBorderStyle(bsSizeable);
+  Form.SetClientSize(200, 100);
+  auto* Bottom = new TPanel(&Form);
+  Bottom->SetParent(&Form);
+  Bottom->SetAlign(alBottom);
+  Bottom->SetHeight(20);
+  Form.Show();
+  ProcessEvents();
+  int Resizes = 0;
+  Form.OnResize = [&Resizes](TObject*) { ++Resizes; };
+
+  platform_detail::ResizeWindowAsUser(&Form, 300, 160);
+  EXPECT_EQ(Form.ClientWidth(), 300);
+  EXPECT_EQ(Form.ClientHeight(), 160);
+  EXPECT_EQ(Bottom->Top(), 140);
+  EXPECT_EQ(Resizes, 1);
+
+  platform_detail::ResizeWindowAsUser(&Form, 300, 160);
+  EXPECT_EQ(Resizes, 1) << "no change, no event";
+}
+
 // A form that reads its stored layout in its constructor, as a program's forms do.
 class TVisibleForm : public TForm {
  public:
