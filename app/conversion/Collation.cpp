@@ -301,6 +301,14 @@ bool CollationIsByteOrder() {
   return byteOrder;
 }
 
+int CompareWords(std::string_view a, std::string_view b, bool byteOrder) {
+  if (!byteOrder) {
+    const int order = std::strcoll(std::string(a).c_str(), std::string(b).c_str());
+    if (order != 0) return order;
+  }
+  return a.compare(b);
+}
+
 WordList SortWords(const WordTable& table, ThreadTeam& team) {
   if (!CollationIsByteOrder()) return SortByLocale(table, team);
   return table.Counts() ? SortByBytes<CountedByteItem>(table, team)
