@@ -4,9 +4,6 @@
 // own writer.
 #include <gtest/gtest.h>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cstdio>
 #include <random>
 #include <string>
@@ -14,6 +11,7 @@
 
 #include "app/Conversion.h"
 #include "app/conversion/ArchiveSource.h"
+#include "fixtures/Archives.h"
 #include "fuzz/ScanCheck.h"
 #include "reference/ReferenceConversion.h"
 
@@ -21,76 +19,10 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-enum class Format { kRaw, kTar, kZip, kStoredZip };
-enum class Filter { kNone, kGzip, kBzip2, kXz, kZstd };
-
-struct Member {
-  std::string name;
-  std::string bytes;
-  bool directory = false;
-};
-
-la_ssize_t Append(archive*, void* data, const void* bytes, std::size_t size) {
-  static_cast<std::string*>(data)->append(static_cast<const char*>(bytes), size);
-  return la_ssize_t(size);
-}
-
-// The bytes of an archive of the members, or of one compressed text for kRaw.
-std::string Make(Format format, Filter filter, const std::vector<Member>& members) {
-  archive* writer = archive_write_new();
-  switch (format) {
-    case Format::kRaw:
-      archive_write_set_format_raw(writer);
-      break;
-    case Format::kTar:
-      archive_write_set_format_pax_restricted(writer);
-      break;
-    case Format::kZip:
-      archive_write_set_format_zip(writer);
-      break;
-    case Format::kStoredZip:
-      archive_write_set_format_zip(writer);
-      archive_write_zip_set_compression_store(writer);
-      break;
-  }
-  switch (filter) {
-    case Filter::kNone:
-      break;
-    case Filter::kGzip:
-      archive_write_add_filter_gzip(writer);
-      break;
-    case Filter::kBzip2:
-      archive_write_add_filter_bzip2(writer);
-      break;
-    case Filter::kXz:
-      archive_write_add_filter_xz(writer);
-      break;
-    case Filter::kZstd:
-      archive_write_add_filter_zstd(writer);
-      break;
-  }
-  // No padding after the compressed data, as the compressing programs write it.
-  archive_write_set_bytes_in_last_block(writer, 1);
-  std::string out;
-  EXPECT_EQ(archive_write_open2(writer, &out, nullptr, &Append, nullptr, nullptr), ARCHIVE_OK)
-      << archive_error_string(writer);
-  for (const Member& member : members) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, member.name.c_str());
-    archive_entry_set_filetype(entry, member.directory ? AE_IFDIR : AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, la_int64_t(member.bytes.size()));
-    EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << archive_error_string(writer);
-    if (!member.bytes.empty()) {
-      EXPECT_EQ(archive_write_data(writer, member.bytes.data(), member.bytes.size()),
-                la_ssize_t(member.bytes.size()));
-    }
-    archive_entry_free(entry);
-  }
-  EXPECT_EQ(archive_write_close(writer), ARCHIVE_OK) << archive_error_string(writer);
-  archive_write_free(writer);
-  return out;
-}
+using fixtures::Filter;
+using fixtures::Format;
+using fixtures::Make;
+using fixtures::Member;
 
 // A file holding the bytes, open for reading, removed with the object.
 class TemporaryFile {
