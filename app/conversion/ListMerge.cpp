@@ -64,7 +64,7 @@ class LineReader {
   std::size_t Input() const { return input_; }
 
  private:
-  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+  static constexpr std::size_t kBlock = std::size_t{1} << 18;
 
   static std::string_view Trimmed(const char* begin, std::size_t length) {
     if (length > 0 && begin[length - 1] == '\r') --length;
@@ -113,24 +113,42 @@ std::string Shown(std::string_view line) {
   return "'" + shown + (line.size() > kMost ? "...'" : "'");
 }
 
+// A word of a list, its count, and its first 8 bytes as a number that orders as they do (zero
+// past the word's end, which no letter is), so that most comparisons take one instruction.
 struct Entry {
   std::string_view word;
   std::uint64_t count;
+  std::uint64_t prefix;
 };
+
+std::uint64_t PrefixOf(std::string_view word) {
+  std::uint64_t prefix = 0;
+  const std::size_t n = std::min<std::size_t>(word.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) prefix = prefix << 8 | static_cast<unsigned char>(word[i]);
+  return n == 0 ? 0 : prefix << (8 * (8 - n));
+}
+
+// The order of two entries: negative, 0 (the same word) or positive.
+int Compare(const Entry& a, const Entry& b, bool byteOrder) {
+  if (byteOrder && a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+  if (byteOrder && a.word.size() <= 8 && b.word.size() <= 8)
+    return int(a.word.size()) - int(b.word.size());
+  return CompareWords(a.word, b.word, byteOrder);
+}
 
 // The word and the count of a line; throws ListLineError.
 Entry Parse(std::string_view line, const LineReader& reader) {
-  const std::size_t tab = line.find('\t');
-  const std::string_view word = line.substr(0, tab);
   const auto fail = [&](const std::string& reason) {
     throw ListLineError(reader.Input(), reader.Number(), reason);
   };
+  std::size_t letters = 0;
+  while (letters < line.size() && static_cast<unsigned char>(line[letters] - 'a') < 26) ++letters;
+  const std::string_view word = line.substr(0, letters);
   if (line.empty()) fail("an empty line, which is no word");
-  if (word.empty() ||
-      !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+  if (letters == line.size()) return {word, 1, PrefixOf(word)};
+  if (letters == 0 || line[letters] != '\t')
     fail(Shown(line) + " is not a word of the letters a to z");
-  if (tab == std::string_view::npos) return {word, 1};
-  const std::string_view digits = line.substr(tab + 1);
+  const std::string_view digits = line.substr(letters + 1);
   std::uint64_t count = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (digits.empty() || digits[0] < '0' || digits[0] > '9' || end != digits.data() + digits.size())
@@ -138,7 +156,7 @@ Entry Parse(std::string_view line, const LineReader& reader) {
   if (error == std::errc::result_out_of_range)
     fail("the count " + Shown(digits) + " is larger than " +
          std::to_string(std::numeric_limits<std::uint64_t>::max()));
-  return {word, count};
+  return {word, count, PrefixOf(word)};
 }
 
 std::uint64_t Sum(std::uint64_t a, std::uint64_t b, std::string_view word) {
@@ -201,7 +219,8 @@ class GatheredCursor final : public Cursor {
   bool Advance() override {
     if (next_ == items_.size()) return false;
     const Item& item = items_[next_++];
-    current = {std::string_view(bytes_).substr(item.at, item.length), item.count};
+    const std::string_view word = std::string_view(bytes_).substr(item.at, item.length);
+    current = {word, item.count, PrefixOf(word)};
     return true;
   }
   bool Empty() const { return items_.empty(); }
@@ -235,12 +254,16 @@ void ListMerge::Check(unsigned threads) {
       try {
         LineReader reader(files_[i], i);
         std::string previous;
+        Entry before{};
         bool ordered = true;
         for (std::string_view line; reader.Next(line);) {
           const Entry entry = Parse(line, reader);
-          if (ordered && reader.Number() > 1 && CompareWords(previous, entry.word, byteOrder) > 0)
+          if (ordered && reader.Number() > 1 && Compare(before, entry, byteOrder) > 0)
             ordered = false;
-          if (ordered) previous.assign(entry.word);
+          if (ordered) {
+            previous.assign(entry.word);
+            before = {previous, entry.count, entry.prefix};
+          }
         }
         inOrder[i] = ordered;
       } catch (...) {
@@ -271,7 +294,7 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
 
   // A heap of the cursors that have a word, the first in order at its top.
   const auto later = [&](const Cursor* a, const Cursor* b) {
-    return CompareWords(a->current.word, b->current.word, byteOrder) > 0;
+    return Compare(a->current, b->current, byteOrder) > 0;
   };
   std::vector<Cursor*> heap;
   for (const auto& cursor : cursors)
@@ -280,9 +303,12 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
 
   WordList part;
   part.MarkCounted();
-  std::string word;
   while (!heap.empty()) {
-    word.assign(heap.front()->current.word);
+    // The word goes into the part at once; the lists that hold it too add their counts.
+    const Entry first = heap.front()->current;
+    const std::size_t index = part.Size();
+    part.Append(first.word, 0);
+    const std::string_view word = part[index];
     std::uint64_t count = 0;
     do {
       std::pop_heap(heap.begin(), heap.end(), later);
@@ -292,8 +318,9 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
         std::push_heap(heap.begin(), heap.end(), later);
       else
         heap.pop_back();
-    } while (!heap.empty() && heap.front()->current.word == word);
-    part.Append(word, count);
+    } while (!heap.empty() && heap.front()->current.prefix == first.prefix &&
+             heap.front()->current.word == word);
+    part.PlaceCount(index, count);
     if (part.Size() == kPart) {
       take(part);
       part = WordList();
