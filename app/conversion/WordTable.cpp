@@ -71,7 +71,7 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
     if (found == nullptr) {
       if (mine == nullptr) mine = NewRecord(lower, length, hash, member);
       if (slot.compare_exchange_strong(found, mine, std::memory_order_acq_rel)) {
-        AddCount<kMode>(longCounts_[i], count);
+        if constexpr (kMode != Counting::kNone) AddCount<kMode>(longCounts_[i], count);
         Member& own = members_[member];
         if (++own.longsAdded == kCountStep) {
           own.longsAdded = 0;
@@ -82,7 +82,7 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
     }
     if (found->hash == hash && found->Word() == word) {
       // Another thread added it first; the record made for it stays unused in the block.
-      AddCount<kMode>(longCounts_[i], count);
+      if constexpr (kMode != Counting::kNone) AddCount<kMode>(longCounts_[i], count);
       return false;
     }
   }

@@ -49,7 +49,8 @@ class WordTable {
   }
   // Says whether the word was new.
   bool AddShort(ShortKey key, std::uint64_t hash, unsigned member) {
-    return AddShort<Counting::kNone>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, 0, member);
+    return AddShort<Counting::kNone>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, 0,
+                                     member);
   }
   bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member) {
     return AddLong<Counting::kNone>(lower, length, hash, 0, member);
@@ -69,8 +70,8 @@ class WordTable {
           : AddCountedShorts<Counting::kShared>(begin, end, member);
   }
   bool AddCountedShort(ShortKey key, std::uint64_t hash, std::uint64_t count, unsigned member) {
-    return AddShort<Counting::kShared>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key,
-                                       hash, count, member);
+    return AddShort<Counting::kShared>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash,
+                                       count, member);
   }
   bool AddCountedLong(const Byte* lower, std::size_t length, std::uint64_t hash,
                       std::uint64_t count, unsigned member) {
@@ -195,22 +196,23 @@ class WordTable {
         if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
           std::atomic_ref<std::uint64_t>(slots[i].high)
               .store(key.high | kPublished, std::memory_order_release);
-          AddCount<kMode>(shortCounts_[i], count);
+          if constexpr (kMode != Counting::kNone) AddCount<kMode>(shortCounts_[i], count);
           Added(member);
           return true;
         }
       }
       if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) {
-        AddCount<kMode>(shortCounts_[i], count);
+        if constexpr (kMode != Counting::kNone) AddCount<kMode>(shortCounts_[i], count);
         return false;
       }
     }
   }
+  // A table that does not count has no counts to add to.
   template <Counting kMode>
   static void AddCount(std::uint64_t& total, std::uint64_t count) {
     if constexpr (kMode == Counting::kShared)
       std::atomic_ref<std::uint64_t>(total).fetch_add(count, std::memory_order_relaxed);
-    else if constexpr (kMode == Counting::kAlone)
+    else
       total += count;
   }
   template <Counting kMode>
