@@ -199,6 +199,7 @@ TEST(Archive, KnownByTheirFirstBytes) {
   const std::string tar = Make(Format::kTar, Filter::kNone, {{"a.txt", "words"}});
   std::string brokenTar = tar;
   brokenTar[0] = 'x';  // its checksum no longer holds
+  const std::string zeros(512, '\0');
   const struct {
     std::string_view head;
     bool archive;
@@ -217,7 +218,7 @@ TEST(Archive, KnownByTheirFirstBytes) {
       {"PKZIP is a program"sv, false},
       {"\x1f\x8b"sv, false},
       {brokenTar, false},
-      {std::string(512, '\0'), false},
+      {zeros, false},
       {"The cat sat on the mat"sv, false},
       {""sv, false},
   };
