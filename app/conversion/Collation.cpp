@@ -7,6 +7,7 @@
 #include <mutex>
 #include <queue>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace gleaner::conversion {
@@ -14,11 +15,14 @@ namespace gleaner::conversion {
 namespace {
 
 // A word as the byte-order sort sees it: its first 16 bytes as two numbers, and a long word's
-// bytes for the rest.
+// bytes for the rest; with its count when the table counts.
 struct ByteItem {
   std::uint64_t first;
   std::uint64_t second;
   const std::string_view* word;  // nullptr for a word of up to 16 letters
+};
+struct CountedByteItem : ByteItem {
+  std::uint64_t count;
 };
 
 // The same 16 bytes: the word that is just those comes before the longer ones.
@@ -55,17 +59,51 @@ struct Slice {
     const std::size_t slots = table.LongSlots();
     table.VisitLongs(slots * part / parts, slots * (part + 1) / parts, visit);
   }
+  template <class Visit>
+  void VisitCountedShorts(Visit&& visit) const {
+    const std::size_t slots = table.ShortSlots();
+    table.VisitCountedShorts(slots * part / parts, slots * (part + 1) / parts, visit);
+  }
+  template <class Visit>
+  void VisitCountedLongs(Visit&& visit) const {
+    const std::size_t slots = table.LongSlots();
+    table.VisitCountedLongs(slots * part / parts, slots * (part + 1) / parts, visit);
+  }
 };
 
-// Visits the items of a slice of the table; its long words are in `longWords`, which the first
-// visit fills.
-template <class Visit>
-void VisitItems(const Slice& slice, std::vector<std::string_view>& longWords, Visit&& visit) {
-  if (longWords.empty())
-    slice.VisitLongs([&](std::string_view word) { longWords.push_back(word); });
-  slice.VisitShorts([&](ShortKey key) { visit(ItemOf(key, nullptr)); });
-  for (const std::string_view& word : longWords)
-    visit(ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word));
+// The long words of a slice, which the first visit of its items gathers, with their counts in a
+// table that counts.
+struct LongWords {
+  std::vector<std::string_view> words;
+  std::vector<std::uint64_t> counts;
+};
+
+// Visits the items of a slice of the table, of type ByteItem or CountedByteItem.
+template <class Item, class Visit>
+void VisitItems(const Slice& slice, LongWords& longs, Visit&& visit) {
+  constexpr bool kCounts = std::is_same_v<Item, CountedByteItem>;
+  if constexpr (kCounts) {
+    if (longs.words.empty())
+      slice.VisitCountedLongs([&](std::string_view word, std::uint64_t count) {
+        longs.words.push_back(word);
+        longs.counts.push_back(count);
+      });
+    slice.VisitCountedShorts([&](ShortKey key, std::uint64_t count) {
+      visit(Item{ItemOf(key, nullptr), count});
+    });
+  } else {
+    if (longs.words.empty())
+      slice.VisitLongs([&](std::string_view word) { longs.words.push_back(word); });
+    slice.VisitShorts([&](ShortKey key) { visit(ItemOf(key, nullptr)); });
+  }
+  for (std::size_t i = 0; i < longs.words.size(); ++i) {
+    const std::string_view& word = longs.words[i];
+    const ByteItem item = ItemOf(PrefixKey(reinterpret_cast<const Byte*>(word.data())), &word);
+    if constexpr (kCounts)
+      visit(Item{item, longs.counts[i]});
+    else
+      visit(item);
+  }
 }
 
 // Swapping the bytes back gives the key in memory order.
@@ -81,6 +119,10 @@ std::size_t Place(const ByteItem& item, std::size_t index, std::size_t at, WordL
   char bytes[kShortWord];
   const std::size_t length = KeyBytes(KeyOf(item), bytes);
   return list.Place(index, at, std::string_view(bytes, length));
+}
+std::size_t Place(const CountedByteItem& item, std::size_t index, std::size_t at, WordList& list) {
+  list.PlaceCount(index, item.count);
+  return Place(static_cast<const ByteItem&>(item), index, at, list);
 }
 
 // Words start with a letter, and their second byte is a letter or their end: 26 times 27
@@ -98,13 +140,14 @@ using Counts = std::vector<std::size_t>;
 // A sort by buckets on every member of the team: each counts the words of its slice of the
 // table by bucket; each puts them in their buckets' places; each sorts a range of buckets, of
 // about equal size, and lists their words.
+template <class Item>
 WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
   const unsigned members = team.Size();
-  std::vector<std::vector<std::string_view>> longWords(members);
+  std::vector<LongWords> longWords(members);
   std::vector<Counts> counts(members, Counts(kBuckets, 0));
   team.Run([&](unsigned member) {
-    VisitItems({table, member, members}, longWords[member],
-               [&](const ByteItem& item) { ++counts[member][BucketOf(item)]; });
+    VisitItems<Item>({table, member, members}, longWords[member],
+                     [&](const Item& item) { ++counts[member][BucketOf(item)]; });
   });
 
   // Where each member's words of each bucket go: bucket after bucket, member after member.
@@ -127,11 +170,11 @@ WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
       rangeStarts[member++] = bucket + 1;
 
   // Not zeroed first: every item is written before it is read.
-  const std::unique_ptr<ByteItem[]> items(new ByteItem[total]);
+  const std::unique_ptr<Item[]> items(new Item[total]);
   team.Run([&](unsigned member) {
     Counts& place = places[member];
-    VisitItems({table, member, members}, longWords[member],
-               [&](const ByteItem& item) { items[place[BucketOf(item)]++] = item; });
+    VisitItems<Item>({table, member, members}, longWords[member],
+                     [&](const Item& item) { items[place[BucketOf(item)]++] = item; });
   });
   // Each member sorts its buckets and counts their bytes; then it lists their words in its part
   // of the list.
@@ -145,7 +188,7 @@ WordList SortByBytes(const WordTable& table, ThreadTeam& team) {
   });
   for (unsigned member = 0; member < members; ++member) bytes[member + 1] += bytes[member];
   WordList list;
-  list.Resize(total, bytes[members]);
+  list.Resize(total, bytes[members], std::is_same_v<Item, CountedByteItem>);
   team.Run([&](unsigned member) {
     std::size_t at = bytes[member];
     for (std::size_t i = bucketStarts[rangeStarts[member]];
@@ -169,6 +212,7 @@ std::string SortKey(const std::string& word) {
 struct KeyedWord {
   std::string key;
   std::string word;
+  std::uint64_t count;
   bool operator<(const KeyedWord& other) const {
     const int order = key.compare(other.key);
     return order != 0 ? order < 0 : word < other.word;
@@ -177,15 +221,24 @@ struct KeyedWord {
 
 std::vector<KeyedWord> SortedByLocale(const Slice& slice) {
   std::vector<KeyedWord> items;
-  auto add = [&](std::string word) {
+  auto add = [&](std::string word, std::uint64_t count) {
     std::string key = SortKey(word);
-    items.push_back({std::move(key), std::move(word)});
+    items.push_back({std::move(key), std::move(word), count});
   };
-  slice.VisitShorts([&](ShortKey key) {
+  const auto addShort = [&](ShortKey key, std::uint64_t count) {
     char bytes[kShortWord];
-    add(std::string(bytes, KeyBytes(key, bytes)));
-  });
-  slice.VisitLongs([&](std::string_view word) { add(std::string(word)); });
+    add(std::string(bytes, KeyBytes(key, bytes)), count);
+  };
+  const auto addLong = [&](std::string_view word, std::uint64_t count) {
+    add(std::string(word), count);
+  };
+  if (slice.table.Counts()) {
+    slice.VisitCountedShorts(addShort);
+    slice.VisitCountedLongs(addLong);
+  } else {
+    slice.VisitShorts([&](ShortKey key) { addShort(key, 0); });
+    slice.VisitLongs([&](std::string_view word) { addLong(word, 0); });
+  }
   std::sort(items.begin(), items.end());
   return items;
 }
@@ -200,10 +253,15 @@ WordList SortByLocale(const WordTable& table, ThreadTeam& team) {
   for (std::size_t r = 0; r < runs.size(); ++r)
     if (!runs[r].empty()) heads.push(r);
   WordList list;
+  if (table.Counts()) list.MarkCounted();
   while (!heads.empty()) {
     const std::size_t r = heads.top();
     heads.pop();
-    list.Append(runs[r][next[r]++].word);
+    const KeyedWord& item = runs[r][next[r]++];
+    if (table.Counts())
+      list.Append(item.word, item.count);
+    else
+      list.Append(item.word);
     if (next[r] < runs[r].size()) heads.push(r);
   }
   return list;
@@ -243,8 +301,18 @@ bool CollationIsByteOrder() {
   return byteOrder;
 }
 
+int CompareWords(std::string_view a, std::string_view b, bool byteOrder) {
+  if (!byteOrder) {
+    const int order = std::strcoll(std::string(a).c_str(), std::string(b).c_str());
+    if (order != 0) return order;
+  }
+  return a.compare(b);
+}
+
 WordList SortWords(const WordTable& table, ThreadTeam& team) {
-  return CollationIsByteOrder() ? SortByBytes(table, team) : SortByLocale(table, team);
+  if (!CollationIsByteOrder()) return SortByLocale(table, team);
+  return table.Counts() ? SortByBytes<CountedByteItem>(table, team)
+                        : SortByBytes<ByteItem>(table, team);
 }
 
 }  // namespace gleaner::conversion

@@ -17,6 +17,11 @@ namespace gleaner::conversion {
 // of up to three letters; remembered for each locale name.
 bool CollationIsByteOrder();
 
+// The order of two words in the current collation: negative, 0 (the same bytes) or positive.
+// Words that the collation finds equal are ordered by their bytes. `byteOrder`: what
+// CollationIsByteOrder says, asked once by the caller.
+int CompareWords(std::string_view a, std::string_view b, bool byteOrder);
+
 // The words of the table in the current collation's order, sorted on every member of the team:
 // in byte order, each sorts the words of a range of first two letters; otherwise each sorts a
 // slice of the table by the locale's keys, and the slices are merged.

@@ -57,7 +57,8 @@ struct WordCollector::Impl {
         memory(options.memory != nullptr ? *options.memory : SystemMemory()),
         starter(options.threadStarter != nullptr ? *options.threadStarter : SystemThreads()),
         wanted(std::max(1u, options.threads)),
-        table(std::make_unique<WordTable>(memory, wanted)),
+        counts(options.counts),
+        table(std::make_unique<WordTable>(memory, wanted, counts)),
         buffers(wanted) {}
 
   // The threads are started when a scan first needs them.
@@ -88,16 +89,18 @@ struct WordCollector::Impl {
     std::vector<ChunkRef> chunks;
     for (std::size_t p = 0; p < pieces.size(); ++p)
       for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});
-    if (wanted == 1 || total < 2 * chunkSize || Team().Size() == 1)
-      ScanAlone(pieces, chunks);
+    const bool alone = wanted == 1 || total < 2 * chunkSize || Team().Size() == 1;
+    if (counts)
+      alone ? ScanAlone<CountingSink>(pieces, chunks) : ScanTogether<CountingSink>(pieces, chunks);
     else
-      ScanTogether(pieces, chunks);
+      alone ? ScanAlone<TableSink>(pieces, chunks) : ScanTogether<TableSink>(pieces, chunks);
   }
 
   // On the calling thread, chunk after chunk.
+  template <class Sink>
   void ScanAlone(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
     GrowthGate gate(*table, 1);
-    TableSink sink(*table, gate, 0);
+    Sink sink(*table, gate, 0);
     for (const ChunkRef& chunk : chunks) {
       const Piece& piece = pieces[chunk.piece];
       if (piece.startsInput && chunk.index == 0) inTag = false;
@@ -110,6 +113,7 @@ struct WordCollector::Impl {
 
   // On every member of the team: each takes the next chunk, learns the tag state it starts in
   // (TagStates) and scans it; all add to the one table.
+  template <class Sink>
   void ScanTogether(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
     ThreadTeam& team = Team();
     TagStates states(chunks.size(), inTag);
@@ -117,7 +121,7 @@ struct WordCollector::Impl {
     std::atomic<std::size_t> next{0};
     team.Run([&](unsigned self) {
       const GrowthGate::Member member(gate);
-      TableSink sink(*table, gate, self);
+      Sink sink(*table, gate, self);
       for (std::size_t i; !team.Failing() && (i = next.fetch_add(1)) < chunks.size();) {
         const Piece& piece = pieces[chunks[i].piece];
         // Nothing that can fail comes between taking the chunk and settling its state, which
@@ -146,7 +150,7 @@ struct WordCollector::Impl {
     // A list that no scan took threads for is sorted alone.
     ThreadTeam alone(1, starter);
     WordList list = SortWords(*table, team ? *team : alone);
-    table = std::make_unique<WordTable>(memory, wanted);
+    table = std::make_unique<WordTable>(memory, wanted, counts);
     inTag = false;
     return list;
   }
@@ -156,6 +160,7 @@ struct WordCollector::Impl {
   MemorySource& memory;
   ThreadStarter& starter;
   unsigned wanted;
+  bool counts;
   std::unique_ptr<ThreadTeam> team;
   std::unique_ptr<WordTable> table;
   std::vector<std::vector<char>> buffers;  // each member's, for the chunks of files

@@ -9,7 +9,9 @@
 //
 // A text of at least two chunks is divided between the threads, each part cut where no word or
 // reference goes on; the list is the same whatever the number of threads. Every thread adds to
-// one word table (WordTable.h), and all of them sort it at the end (Collation.h).
+// one word table (WordTable.h), and all of them sort it at the end (Collation.h). A collector
+// made to count gives each word with the number of times it occurs; one that does not spends
+// nothing on counting.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +52,8 @@ class WordCollector {
     // Where threads and memory come from; the system's when not given.
     ThreadStarter* threadStarter = nullptr;
     MemorySource* memory = nullptr;
+    // Whether the list gives each word's count.
+    bool counts = false;
   };
 
   // A minimum of 1 or less admits every word.
@@ -82,7 +86,8 @@ class WordCollector {
   // Bytes scanned so far; may be read from another thread while a scan runs.
   std::uint64_t BytesScanned() const noexcept;
 
-  // The sorted list. The collector is empty afterwards.
+  // The sorted list, with the words' counts when the collector counts. The collector is empty
+  // afterwards.
   WordList FinishList();
   std::vector<std::string> Finish();
 

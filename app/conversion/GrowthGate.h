@@ -19,7 +19,11 @@ namespace gleaner::conversion {
 
 class GrowthGate {
  public:
-  GrowthGate(WordTable& table, unsigned members) : table_(table), active_(members) {}
+  GrowthGate(WordTable& table, unsigned members)
+      : table_(table), members_(members), active_(members) {}
+
+  // Whether one thread alone adds to the table.
+  bool Alone() const { return members_ == 1; }
 
   void Request() { due_.store(true, std::memory_order_relaxed); }
   // Between additions: takes part in a growth that is due.
@@ -47,6 +51,7 @@ class GrowthGate {
   void Move(std::unique_lock<std::mutex>& lock, unsigned ticket, std::uint64_t generation);
 
   WordTable& table_;
+  unsigned members_;
   std::atomic<bool> due_{false};
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -57,6 +57,13 @@ void DescriptorSource::Cancel() {
     const ssize_t written = ::write(wake_[1], "", 1);
 }
 
+std::size_t PrefixedSource::Read(char* buffer, std::size_t size) {
+  if (given_ == head_.size()) return rest_.Read(buffer, size);
+  const std::size_t n = head_.copy(buffer, size, given_);
+  given_ += n;
+  return n;
+}
+
 namespace {
 
 struct Block {

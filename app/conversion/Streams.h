@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "app/conversion/Collector.h"
 #include "app/conversion/ThreadTeam.h"
@@ -33,6 +34,21 @@ class DescriptorSource final : public ByteSource {
  private:
   int fd_;
   int wake_[2] = {-1, -1};  // a pipe that Cancel writes to, to end a wait for input
+};
+
+// A stream whose first bytes were taken from it already, to look at them: gives them, then the
+// rest of the source's.
+class PrefixedSource final : public ByteSource {
+ public:
+  PrefixedSource(std::string head, ByteSource& rest) : head_(std::move(head)), rest_(rest) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  void Cancel() override { rest_.Cancel(); }
+
+ private:
+  std::string head_;
+  std::size_t given_ = 0;
+  ByteSource& rest_;
 };
 
 struct StreamOptions {

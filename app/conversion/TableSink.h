@@ -1,6 +1,11 @@
 // TableSink: what a scanning thread does with each word it finds. The words wait in a short
 // queue while their slots are fetched into the cache, and are added to the table all at once;
 // between additions the thread passes the growth gate.
+//
+// CountingSink does the same for a table that counts, and counts every word it is given. A few
+// words make most of a text, and every thread meets them: so that the threads do not all add to
+// the same counts at once, each keeps the words it met last, with how often it met them since,
+// in a small cache of its own, and adds to the table what falls out of it.
 #pragma once
 
 #include <array>
@@ -52,6 +57,65 @@ class TableSink {
   WordTable::Lookout lookout_;
   std::array<Token, kQueue> queue_;
   Token* next_ = queue_.begin();
+  std::vector<Byte> lower_;
+};
+
+class CountingSink {
+ public:
+  CountingSink(WordTable& table, GrowthGate& gate, unsigned member);
+
+  void operator()(const Byte* s, std::size_t length, const Byte* end) {
+    if (length > kShortWord) {
+      AddLong(s, length);
+    } else {
+      const ShortKey key = MakeShortKey(s, length, end);
+      const std::uint64_t hash = HashShort(key);
+      Token& kept = cache_[hash >> kCacheShift];
+      if (kept.key == key) {
+        ++kept.count;
+      } else {
+        if (kept.count != 0) Evict(kept);
+        kept = {key, hash, 1};
+      }
+    }
+    // At most one word is queued for each word given.
+    if (++given_ == kQueue) AddQueued();
+  }
+
+  // Adds every word kept and queued; called when the scan ends.
+  void Flush();
+
+ private:
+  using Token = WordTable::CountedToken;
+  static constexpr std::size_t kQueue = WordTable::kAddsBetweenLooks;
+  static constexpr unsigned kCacheBits = 12;
+  static constexpr unsigned kCacheShift = 64 - kCacheBits;
+
+  void Evict(const Token& token) {
+    lookout_.Prefetch(token.hash);
+    *next_++ = token;
+  }
+  void AddQueued() {
+    table_.AddCountedShorts(queue_.begin(), next_, member_, gate_.Alone());
+    next_ = queue_.begin();
+    given_ = 0;
+    Settle();
+  }
+  void Settle() {
+    if (table_.Crowded()) gate_.Request();
+    gate_.Pass();
+    lookout_ = table_.ShortCountLookout();
+  }
+  [[gnu::noinline]] void AddLong(const Byte* s, std::size_t length);
+
+  WordTable& table_;
+  GrowthGate& gate_;
+  unsigned member_;
+  WordTable::CountLookout lookout_;
+  std::vector<Token> cache_;  // a word's place is the top bits of its hash; free places count 0
+  std::array<Token, kQueue> queue_;
+  Token* next_ = queue_.begin();
+  unsigned given_ = 0;
   std::vector<Byte> lower_;
 };
 

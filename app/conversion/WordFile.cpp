@@ -92,13 +92,6 @@ Destination Resolve(const std::string& name) {
   }
 }
 
-void WriteInPlace(const std::string& name, const std::string& path, std::string_view content) {
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file.Get() < 0) throw WordFileError(name, errno);
-  if (const int error = WriteAll(file.Get(), content)) throw WordFileError(name, error);
-  if (const int error = file.Close()) throw WordFileError(name, error);
-}
-
 // A name for a new file in the folder, unlikely to be taken.
 std::string TemporaryName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
@@ -185,35 +178,80 @@ int TakeOver(int fd, const struct stat& existing) {
   return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-void SaveContent(const std::string& name, std::string_view content) {
-  const Destination destination = Resolve(name);
-  const struct stat& existing = destination.info;
-  if (destination.exists && !S_ISREG(existing.st_mode))
-    return WriteInPlace(name, destination.path, content);
-  // The atomic replace would go round a file that the user may not write.
-  if (destination.exists && ::faccessat(AT_FDCWD, destination.path.c_str(), W_OK, AT_EACCESS) != 0)
-    throw WordFileError(name, errno);
+}  // namespace
 
-  NewFile file(FolderOf(destination.path));
-  if (file.Descriptor() < 0) {
-    const int error = errno;
-    if (destination.exists && (error == EACCES || error == EPERM || error == EROFS))
-      return WriteInPlace(name, destination.path, content);
-    throw WordFileError(name, error);
+struct WordFileWriter::Impl {
+  explicit Impl(std::string_view outputName) : name(TrimText(outputName)) {
+    if (name.empty()) throw WordFileError(name, ENOENT);
+    destination = Resolve(name);
+    const struct stat& existing = destination.info;
+    if (destination.exists && !S_ISREG(existing.st_mode)) {
+      OpenInPlace();
+      return;
+    }
+    // The atomic replace would go round a file that the user may not write.
+    if (destination.exists &&
+        ::faccessat(AT_FDCWD, destination.path.c_str(), W_OK, AT_EACCESS) != 0)
+      throw WordFileError(name, errno);
+
+    file = std::make_unique<NewFile>(FolderOf(destination.path));
+    if (file->Descriptor() < 0) {
+      const int error = errno;
+      file.reset();
+      if (!destination.exists || (error != EACCES && error != EPERM && error != EROFS))
+        throw WordFileError(name, error);
+      OpenInPlace();
+      return;
+    }
+    if (destination.exists)
+      if (const int error = TakeOver(file->Descriptor(), existing))
+        throw WordFileError(name, error);
   }
-  const int fd = file.Descriptor();
-  int error = destination.exists ? TakeOver(fd, existing) : 0;
-  if (error == 0) error = WriteAll(fd, content);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (error == 0) error = file.Install(destination.path, destination.exists);
-  if (error != 0) throw WordFileError(name, error);
-}
+
+  void OpenInPlace() {
+    inPlace = std::make_unique<FileDescriptor>(
+        ::open(destination.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (inPlace->Get() < 0) throw WordFileError(name, errno);
+  }
+
+  int Descriptor() const { return inPlace ? inPlace->Get() : file->Descriptor(); }
+
+  void Write(std::string_view bytes) {
+    if (const int error = WriteAll(Descriptor(), bytes)) throw WordFileError(name, error);
+  }
+
+  void Commit() {
+    if (inPlace) {
+      if (const int error = inPlace->Close()) throw WordFileError(name, error);
+      return;
+    }
+    int error = ::fsync(file->Descriptor()) == 0 ? 0 : errno;
+    if (error == 0) error = file->Install(destination.path, destination.exists);
+    if (error != 0) throw WordFileError(name, error);
+  }
+
+  std::string name;
+  Destination destination;
+  std::unique_ptr<NewFile> file;            // the new content, beside the file it replaces
+  std::unique_ptr<FileDescriptor> inPlace;  // or the file itself, written in place
+};
+
+WordFileWriter::WordFileWriter(std::string_view outputName)
+    : impl_(std::make_unique<Impl>(outputName)) {}
+
+WordFileWriter::~WordFileWriter() = default;
+
+void WordFileWriter::Write(std::string_view bytes) { impl_->Write(bytes); }
+
+void WordFileWriter::Commit() { impl_->Commit(); }
+
+namespace {
 
 template <class Words>
 void Save(const Words& words, std::string_view outputName, LineEnding ending) {
-  const std::string name = TrimText(outputName);
-  if (name.empty()) throw WordFileError(name, ENOENT);
-  SaveContent(name, FormatWordList(words, ending));
+  WordFileWriter writer(outputName);
+  writer.Write(FormatWordList(words, ending));
+  writer.Commit();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // WordFile: the word-list file, each word followed by its line ending, and saving it safely.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ namespace gleaner {
 
 enum class LineEnding { CrLf, Lf };
 
-// The bytes of a word-list file: each word followed by the line ending.
+// The bytes of a word-list file: each word followed by the line ending; in a counted list, each
+// word, a tab and its count.
 std::string FormatWordList(const std::vector<std::string>& words,
                            LineEnding ending = LineEnding::CrLf);
 std::string FormatWordList(const WordList& words, LineEnding ending = LineEnding::CrLf);
@@ -40,6 +42,24 @@ void SaveWordFile(const std::vector<std::string>& words, std::string_view output
                   LineEnding ending = LineEnding::CrLf);
 void SaveWordFile(const WordList& words, std::string_view outputName,
                   LineEnding ending = LineEnding::CrLf);
+
+// A word-list file written in parts, saved as SaveWordFile saves it: the file is replaced by
+// Commit, and left as it was when the writer ends without it (but a device, a pipe, or a file
+// that must be written in place). Each call throws WordFileError.
+class WordFileWriter {
+ public:
+  explicit WordFileWriter(std::string_view outputName);
+  ~WordFileWriter();
+  WordFileWriter(const WordFileWriter&) = delete;
+  WordFileWriter& operator=(const WordFileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Writes all the bytes to the file descriptor, going on after an interrupted or partial write:
 // 0, or the error number (EIO for a write that takes nothing).

@@ -1,8 +1,10 @@
 // WordList: a sorted list of words in one block of memory, the words' bytes back to back and
-// where each ends; what a collector gives, and what the word-list file is written from.
+// where each ends, and in a counted list each word's count; what a collector gives, and what the
+// word-list file is written from.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -78,23 +80,39 @@ class WordList {
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, Size()}; }
 
+  // Whether the list gives each word's count: the number of times it occurs.
+  bool Counted() const { return counted_; }
+  std::uint64_t Count(std::size_t i) const { return counts_[i]; }
+  // Makes an empty list a counted one.
+  void MarkCounted() { counted_ = true; }
+  // Leaves the words alone.
+  void DropCounts();
+
   void Reserve(std::size_t words, std::size_t bytes) {
     ends_.reserve(words);
     bytes_.reserve(bytes);
+    if (counted_) counts_.reserve(words);
   }
   void Append(std::string_view word) {
     bytes_.insert(bytes_.end(), word.begin(), word.end());
     ends_.push_back(bytes_.size());
   }
-  // Appends another list's words, in order.
+  // In a counted list.
+  void Append(std::string_view word, std::uint64_t count) {
+    Append(word);
+    counts_.push_back(count);
+  }
+  // Appends another list's words, in order; both are counted, or neither.
   void Append(const WordList& other);
 
-  // Makes room for `words` words of `bytes` bytes in all, for Place to fill. The list may be
-  // filled in parts at once, from several threads: each part starts at the word and the byte
-  // where the parts before it end.
-  void Resize(std::size_t words, std::size_t bytes) {
+  // Makes room for `words` words of `bytes` bytes in all, for Place to fill, and for their
+  // counts when `counted`. The list may be filled in parts at once, from several threads: each
+  // part starts at the word and the byte where the parts before it end.
+  void Resize(std::size_t words, std::size_t bytes, bool counted = false) {
     ends_.resize(words);
     bytes_.resize(bytes);
+    counted_ = counted;
+    counts_.resize(counted ? words : 0);
   }
   // Puts the word in place `index`, its bytes from `at`; returns where the next word's go.
   std::size_t Place(std::size_t index, std::size_t at, std::string_view word) {
@@ -102,14 +120,22 @@ class WordList {
     ends_[index] = at + word.size();
     return at + word.size();
   }
+  void PlaceCount(std::size_t index, std::uint64_t count) { counts_[index] = count; }
 
-  // Each word followed by the line end.
+  // The words of a counted list that occur at least `minimum` times, in order.
+  WordList AtLeast(std::uint64_t minimum) const;
+  // A counted list ordered by falling count, and words of one count in the list's order.
+  WordList ByFallingCount() const;
+
+  // Each word followed by the line end; in a counted list, each word, a tab and its count.
   std::string Format(std::string_view lineEnd) const;
   std::vector<std::string> ToStrings() const;
 
  private:
   std::vector<char, word_list_detail::Unset<char>> bytes_;
   std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;
+  std::vector<std::uint64_t, word_list_detail::Unset<std::uint64_t>> counts_;
+  bool counted_ = false;
 };
 
 }  // namespace gleaner

@@ -16,13 +16,19 @@ unsigned ShiftFor(std::size_t slots) { return unsigned(64 - std::countr_zero(slo
 
 }  // namespace
 
-WordTable::WordTable(MemorySource& memory, unsigned members)
+WordTable::WordTable(MemorySource& memory, unsigned members, bool counts)
     : memory_(&memory),
+      counts_(counts),
       shorts_(memory, kFirstShortSlots),
       shortShift_(ShiftFor(kFirstShortSlots)),
       longs_(memory, kFirstLongSlots),
       longShift_(ShiftFor(kFirstLongSlots)),
-      members_(std::max(members, 1u)) {}
+      members_(std::max(members, 1u)) {
+  if (counts_) {
+    shortCounts_ = ZeroedArray<std::uint64_t>(memory, kFirstShortSlots);
+    longCounts_ = ZeroedArray<std::uint64_t>(memory, kFirstLongSlots);
+  }
+}
 
 WordTable::~WordTable() = default;
 
@@ -53,8 +59,9 @@ std::uint64_t WordTable::WaitPublished(ShortSlot& slot) {
   return value;
 }
 
+template <WordTable::Counting kMode>
 bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t hash,
-                        unsigned member) {
+                        std::uint64_t count, unsigned member) {
   const std::string_view word(reinterpret_cast<const char*>(lower), length);
   LongRecord* mine = nullptr;
   const std::size_t mask = longs_.Size() - 1;
@@ -64,6 +71,7 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
     if (found == nullptr) {
       if (mine == nullptr) mine = NewRecord(lower, length, hash, member);
       if (slot.compare_exchange_strong(found, mine, std::memory_order_acq_rel)) {
+        if constexpr (kMode != Counting::kNone) AddCount<kMode>(longCounts_[i], count);
         Member& own = members_[member];
         if (++own.longsAdded == kCountStep) {
           own.longsAdded = 0;
@@ -74,10 +82,18 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
     }
     if (found->hash == hash && found->Word() == word) {
       // Another thread added it first; the record made for it stays unused in the block.
+      if constexpr (kMode != Counting::kNone) AddCount<kMode>(longCounts_[i], count);
       return false;
     }
   }
 }
+
+template bool WordTable::AddLong<WordTable::Counting::kNone>(const Byte*, std::size_t,
+                                                             std::uint64_t, std::uint64_t,
+                                                             unsigned);
+template bool WordTable::AddLong<WordTable::Counting::kShared>(const Byte*, std::size_t,
+                                                               std::uint64_t, std::uint64_t,
+                                                               unsigned);
 
 void WordTable::PrepareGrowth() {
   // Twice as many slots, or more where that would be crowded at once.
@@ -90,21 +106,29 @@ void WordTable::PrepareGrowth() {
   const std::size_t longSlots = needed(longTotal_.load(), longs_.Size());
   ZeroedArray<ShortSlot> shorts;
   ZeroedArray<LongRecord*> longs;
+  ZeroedArray<std::uint64_t> shortCounts;
+  ZeroedArray<std::uint64_t> longCounts;
   if (shortSlots != 0) shorts = ZeroedArray<ShortSlot>(*memory_, shortSlots);
   if (longSlots != 0) longs = ZeroedArray<LongRecord*>(*memory_, longSlots);
+  if (counts_ && shortSlots != 0) shortCounts = ZeroedArray<std::uint64_t>(*memory_, shortSlots);
+  if (counts_ && longSlots != 0) longCounts = ZeroedArray<std::uint64_t>(*memory_, longSlots);
   grownShorts_ = std::move(shorts);
   grownLongs_ = std::move(longs);
+  grownShortCounts_ = std::move(shortCounts);
+  grownLongCounts_ = std::move(longCounts);
 }
 
 void WordTable::Reserve(std::size_t words) {
   const std::size_t slots = std::bit_ceil(std::max<std::size_t>(words, 1) * 2);
   if (slots <= shorts_.Size()) return;
-  grownShorts_ = ZeroedArray<ShortSlot>(*memory_, slots);
+  ZeroedArray<ShortSlot> shorts(*memory_, slots);
+  if (counts_) grownShortCounts_ = ZeroedArray<std::uint64_t>(*memory_, slots);
+  grownShorts_ = std::move(shorts);
   MoveSlots(0, 1);
   CompleteGrowth();
 }
 
-void WordTable::PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot) {
+std::size_t WordTable::PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot) {
   const ShortKey key{slot.low, slot.high & ~kPublished};
   const std::size_t mask = slots.Size() - 1;
   for (std::size_t i = HashShort(key) >> ShiftFor(slots.Size());; i = (i + 1) & mask) {
@@ -113,19 +137,19 @@ void WordTable::PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot)
     if (low.load(std::memory_order_relaxed) == 0 &&
         low.compare_exchange_strong(free, slot.low, std::memory_order_relaxed)) {
       slots[i].high = slot.high;
-      return;
+      return i;
     }
   }
 }
 
-void WordTable::PlaceLong(ZeroedArray<LongRecord*>& slots, LongRecord* record) {
+std::size_t WordTable::PlaceLong(ZeroedArray<LongRecord*>& slots, LongRecord* record) {
   const std::size_t mask = slots.Size() - 1;
   for (std::size_t i = record->hash >> ShiftFor(slots.Size());; i = (i + 1) & mask) {
     std::atomic_ref<LongRecord*> slot(slots[i]);
     LongRecord* free = nullptr;
     if (slot.load(std::memory_order_relaxed) == nullptr &&
         slot.compare_exchange_strong(free, record, std::memory_order_relaxed))
-      return;
+      return i;
   }
 }
 
@@ -133,24 +157,38 @@ void WordTable::MoveSlots(unsigned part, unsigned parts) {
   if (grownShorts_.Size() != 0) {
     const std::size_t from = shorts_.Size() * part / parts;
     const std::size_t to = shorts_.Size() * (part + 1) / parts;
-    for (std::size_t i = from; i < to; ++i)
-      if (shorts_[i].low != 0) PlaceShort(grownShorts_, shorts_[i]);
+    if (counts_) {
+      for (std::size_t i = from; i < to; ++i)
+        if (shorts_[i].low != 0)
+          grownShortCounts_[PlaceShort(grownShorts_, shorts_[i])] = shortCounts_[i];
+    } else {
+      for (std::size_t i = from; i < to; ++i)
+        if (shorts_[i].low != 0) PlaceShort(grownShorts_, shorts_[i]);
+    }
   }
   if (grownLongs_.Size() != 0) {
     const std::size_t from = longs_.Size() * part / parts;
     const std::size_t to = longs_.Size() * (part + 1) / parts;
-    for (std::size_t i = from; i < to; ++i)
-      if (longs_[i] != nullptr) PlaceLong(grownLongs_, longs_[i]);
+    if (counts_) {
+      for (std::size_t i = from; i < to; ++i)
+        if (longs_[i] != nullptr)
+          grownLongCounts_[PlaceLong(grownLongs_, longs_[i])] = longCounts_[i];
+    } else {
+      for (std::size_t i = from; i < to; ++i)
+        if (longs_[i] != nullptr) PlaceLong(grownLongs_, longs_[i]);
+    }
   }
 }
 
 void WordTable::CompleteGrowth() noexcept {
   if (grownShorts_.Size() != 0) {
     shorts_ = std::move(grownShorts_);
+    shortCounts_ = std::move(grownShortCounts_);
     shortShift_ = ShiftFor(shorts_.Size());
   }
   if (grownLongs_.Size() != 0) {
     longs_ = std::move(grownLongs_);
+    longCounts_ = std::move(grownLongCounts_);
     longShift_ = ShiftFor(longs_.Size());
   }
 }

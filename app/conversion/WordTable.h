@@ -8,8 +8,9 @@
 // waits for the mark before it compares. The table grows while every adding thread waits
 // (GrowthGate), each moving a part of the slots.
 //
-// A word's slot is fixed until the table grows, so a value per word (a count, for instance) can
-// live in an array beside the table, indexed and moved with it.
+// A table made to count keeps the number of times each word was added in arrays beside its slots,
+// indexed and moved with them; threads add to a count with an atomic addition. A table that does
+// not count has no such arrays, and adds its words as if there were none.
 #pragma once
 
 #include <atomic>
@@ -26,7 +27,7 @@ namespace gleaner::conversion {
 
 class WordTable {
  public:
-  WordTable(MemorySource& memory, unsigned members);
+  WordTable(MemorySource& memory, unsigned members, bool counts = false);
   ~WordTable();
   WordTable(const WordTable&) = delete;
   WordTable& operator=(const WordTable&) = delete;
@@ -44,13 +45,39 @@ class WordTable {
     const std::size_t mask = shorts_.Size() - 1;
     const unsigned shift = shortShift_;
     for (const ShortToken* token = begin; token != end; ++token)
-      AddShort(slots, mask, shift, token->key, token->hash, member);
+      AddShort<Counting::kNone>(slots, mask, shift, token->key, token->hash, 0, member);
   }
   // Says whether the word was new.
   bool AddShort(ShortKey key, std::uint64_t hash, unsigned member) {
-    return AddShort(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, member);
+    return AddShort<Counting::kNone>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash, 0,
+                                     member);
   }
-  bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member);
+  bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member) {
+    return AddLong<Counting::kNone>(lower, length, hash, 0, member);
+  }
+
+  // In a table that counts: each adds the words unless they are there, and adds to their counts.
+  // `alone`: no other thread adds meanwhile, so the counts need no atomic additions, which
+  // would hold up the loads of the words after them.
+  struct CountedToken {
+    ShortKey key;
+    std::uint64_t hash;
+    std::uint64_t count;
+  };
+  void AddCountedShorts(const CountedToken* begin, const CountedToken* end, unsigned member,
+                        bool alone) {
+    alone ? AddCountedShorts<Counting::kAlone>(begin, end, member)
+          : AddCountedShorts<Counting::kShared>(begin, end, member);
+  }
+  bool AddCountedShort(ShortKey key, std::uint64_t hash, std::uint64_t count, unsigned member) {
+    return AddShort<Counting::kShared>(shorts_.Data(), shorts_.Size() - 1, shortShift_, key, hash,
+                                       count, member);
+  }
+  bool AddCountedLong(const Byte* lower, std::size_t length, std::uint64_t hash,
+                      std::uint64_t count, unsigned member) {
+    return AddLong<Counting::kShared>(lower, length, hash, count, member);
+  }
+  bool Counts() const { return counts_; }
 
   // Where a short word of this hash is looked for first, as long as the table does not grow:
   // a scanning thread fetches it into the cache while other words go before it.
@@ -62,6 +89,19 @@ class WordTable {
     }
   };
   Lookout ShortLookout() const { return {shorts_.Data(), shortShift_}; }
+  // In a table that counts, where the count of a short word of this hash is looked for first.
+  struct CountLookout {
+    const void* slots;
+    const std::uint64_t* counts;
+    unsigned shift;
+    void Prefetch(std::uint64_t hash) const {
+      __builtin_prefetch(static_cast<const ShortSlot*>(slots) + (hash >> shift));
+      __builtin_prefetch(counts + (hash >> shift));
+    }
+  };
+  CountLookout ShortCountLookout() const {
+    return {shorts_.Data(), shortCounts_.Data(), shortShift_};
+  }
 
   // The most words that a member may add between two looks at Crowded.
   static constexpr unsigned kAddsBetweenLooks = 32;
@@ -97,6 +137,18 @@ class WordTable {
     for (std::size_t i = from; i < to; ++i)
       if (const LongRecord* record = longs_[i]) visit(record->Word());
   }
+  // The same, with each word's count, in a table that counts.
+  template <class Visit>
+  void VisitCountedShorts(std::size_t from, std::size_t to, Visit&& visit) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (shorts_[i].low != 0)
+        visit(ShortKey{shorts_[i].low, shorts_[i].high & ~kPublished}, shortCounts_[i]);
+  }
+  template <class Visit>
+  void VisitCountedLongs(std::size_t from, std::size_t to, Visit&& visit) const {
+    for (std::size_t i = from; i < to; ++i)
+      if (const LongRecord* record = longs_[i]) visit(record->Word(), longCounts_[i]);
+  }
   // Words in the table, counted exactly once no thread adds.
   std::size_t Size() const;
 
@@ -124,8 +176,19 @@ class WordTable {
     std::size_t blockLeft = 0;
   };
 
+  enum class Counting { kNone, kShared, kAlone };
+
+  template <Counting kMode>
+  void AddCountedShorts(const CountedToken* begin, const CountedToken* end, unsigned member) {
+    ShortSlot* const slots = shorts_.Data();
+    const std::size_t mask = shorts_.Size() - 1;
+    const unsigned shift = shortShift_;
+    for (const CountedToken* token = begin; token != end; ++token)
+      AddShort<kMode>(slots, mask, shift, token->key, token->hash, token->count, member);
+  }
+  template <Counting kMode>
   bool AddShort(ShortSlot* slots, std::size_t mask, unsigned shift, ShortKey key,
-                std::uint64_t hash, unsigned member) {
+                std::uint64_t hash, std::uint64_t count, unsigned member) {
     for (std::size_t i = hash >> shift;; i = (i + 1) & mask) {
       std::atomic_ref<std::uint64_t> low(slots[i].low);
       std::uint64_t found = low.load(std::memory_order_acquire);
@@ -133,13 +196,28 @@ class WordTable {
         if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
           std::atomic_ref<std::uint64_t>(slots[i].high)
               .store(key.high | kPublished, std::memory_order_release);
+          if constexpr (kMode != Counting::kNone) AddCount<kMode>(shortCounts_[i], count);
           Added(member);
           return true;
         }
       }
-      if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) return false;
+      if (found == key.low && PublishedHigh(slots[i]) == (key.high | kPublished)) {
+        if constexpr (kMode != Counting::kNone) AddCount<kMode>(shortCounts_[i], count);
+        return false;
+      }
     }
   }
+  // A table that does not count has no counts to add to.
+  template <Counting kMode>
+  static void AddCount(std::uint64_t& total, std::uint64_t count) {
+    if constexpr (kMode == Counting::kShared)
+      std::atomic_ref<std::uint64_t>(total).fetch_add(count, std::memory_order_relaxed);
+    else
+      total += count;
+  }
+  template <Counting kMode>
+  bool AddLong(const Byte* lower, std::size_t length, std::uint64_t hash, std::uint64_t count,
+               unsigned member);
   static std::uint64_t PublishedHigh(ShortSlot& slot) {
     const std::uint64_t value =
         std::atomic_ref<std::uint64_t>(slot.high).load(std::memory_order_acquire);
@@ -154,16 +232,22 @@ class WordTable {
     }
   }
   LongRecord* NewRecord(const Byte* lower, std::size_t length, std::uint64_t hash, unsigned member);
-  static void PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot);
-  static void PlaceLong(ZeroedArray<LongRecord*>& slots, LongRecord* record);
+  // Each puts an entry in a table of new slots, and returns its place there.
+  static std::size_t PlaceShort(ZeroedArray<ShortSlot>& slots, const ShortSlot& slot);
+  static std::size_t PlaceLong(ZeroedArray<LongRecord*>& slots, LongRecord* record);
 
   MemorySource* memory_;
+  bool counts_;
   ZeroedArray<ShortSlot> shorts_;
   unsigned shortShift_;  // 64 less the bits of a slot's index
   ZeroedArray<LongRecord*> longs_;
   unsigned longShift_;
+  ZeroedArray<std::uint64_t> shortCounts_;  // beside the slots, in a table that counts
+  ZeroedArray<std::uint64_t> longCounts_;
   ZeroedArray<ShortSlot> grownShorts_;  // while the table grows
   ZeroedArray<LongRecord*> grownLongs_;
+  ZeroedArray<std::uint64_t> grownShortCounts_;
+  ZeroedArray<std::uint64_t> grownLongCounts_;
   std::vector<Member> members_;
   alignas(kCacheLine) std::atomic<std::uint64_t> shortTotal_{0};
   std::atomic<std::uint64_t> longTotal_{0};

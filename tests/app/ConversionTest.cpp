@@ -1,4 +1,5 @@
 #include "app/Conversion.h"
+#include "app/conversion/ListMerge.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -322,6 +324,47 @@ TEST_F(Collation, DanishPutsAaAfterZ) {
   EXPECT_EQ(Extract({"aabenraa zebra abe"}), (Words{"abe", "zebra", "aabenraa"}));
   std::setlocale(LC_COLLATE, "C");
   EXPECT_EQ(Extract({"aabenraa zebra abe"}), (Words{"aabenraa", "abe", "zebra"}));
+}
+
+// Counted lists and merged lists keep the locale's order too: lists in the Danish order are in
+// order for a Danish merge, and not for one in C.
+TEST_F(Collation, CountsAndMergesFollowTheLocale) {
+  if (std::setlocale(LC_COLLATE, "da_DK.UTF-8") == nullptr)
+    GTEST_SKIP() << "the da_DK locale cannot be built here";
+  gleaner::WordCollector::Options options{2};
+  options.counts = true;
+  gleaner::WordCollector collector(2, options);
+  collector.ScanLine("aabenraa zebra abe zebra");
+  EXPECT_EQ(collector.FinishList().Format("\n"), "abe\t1\nzebra\t2\naabenraa\t1\n");
+
+  const std::vector<std::string> lists = {"abe\nzebra\naabenraa\n", "car\nhus\naa\n"};
+  const auto merged = [&](std::vector<bool>& inOrder) {
+    std::vector<FILE*> files;
+    std::vector<int> fds;
+    for (const std::string& list : lists) {
+      files.push_back(std::tmpfile());
+      std::fputs(list.c_str(), files.back());
+      std::fflush(files.back());
+      fds.push_back(::fileno(files.back()));
+    }
+    gleaner::ListMerge merge(fds);
+    merge.Check(2);
+    inOrder = {merge.InOrder(0), merge.InOrder(1)};
+    Words words;
+    merge.Merge([&](gleaner::WordList& part) {
+      for (std::string_view word : part) words.emplace_back(word);
+    });
+    for (FILE* file : files) std::fclose(file);
+    return words;
+  };
+  std::vector<bool> inOrder;
+  const Words danish = merged(inOrder);
+  EXPECT_EQ(danish, SortedByStrcoll({"aa", "aabenraa", "abe", "car", "hus", "zebra"}));
+  EXPECT_EQ(danish.back(), "aabenraa");
+  EXPECT_EQ(inOrder, (std::vector<bool>{true, true}));
+  std::setlocale(LC_COLLATE, "C");
+  EXPECT_EQ(merged(inOrder), (Words{"aa", "aabenraa", "abe", "car", "hus", "zebra"}));
+  EXPECT_EQ(inOrder, (std::vector<bool>{false, false}));
 }
 
 }  // namespace

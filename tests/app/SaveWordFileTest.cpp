@@ -106,6 +106,32 @@ TEST_F(SaveWordFile, WritesEachWordWithItsLineEnd) {
   EXPECT_EQ(Read(path), "apple\ncar\ncard\n");
 }
 
+// A list written in parts replaces the file when it is committed, and only then; a writer that
+// ends without committing leaves the earlier file as it was and nothing beside it.
+TEST_F(SaveWordFile, AWriterReplacesTheFileOnlyWhenCommitted) {
+  const std::string path = PathOf("list.txt");
+  Write(path, "earlier\r\n");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    gleaner::WordFileWriter writer(path);
+    writer.Write("apple\n");
+    writer.Write("car\n");
+    EXPECT_EQ(Read(path), "earlier\r\n");
+  }
+  EXPECT_EQ(Read(path), "earlier\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
+  {
+    gleaner::WordFileWriter writer(" " + path + " ");
+    writer.Write("apple\n");
+    writer.Write("car\n");
+    writer.Commit();
+  }
+  EXPECT_EQ(Read(path), "apple\ncar\n");
+  EXPECT_EQ(ModeOf(path) & 0777, 0640u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
+  EXPECT_THROW(gleaner::WordFileWriter(PathOf("missing/list.txt")), gleaner::WordFileError);
+}
+
 TEST_F(SaveWordFile, EmptyListGivesZeroBytes) {
   const std::string path = PathOf("list.txt");
   Write(path, "an earlier list\r\n");

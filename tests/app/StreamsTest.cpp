@@ -72,6 +72,22 @@ TEST(ScanStream, GivesTheWordsOfTheWholeStream) {
   }
 }
 
+// The first bytes, taken from a stream to look at them, come back in front of the rest, in reads
+// of any size.
+TEST(ScanStream, APrefixedSourceGivesItsHeadAndThenTheRest) {
+  const std::string text = SampleText(50000);
+  for (std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{512}, text.size()}) {
+    SCOPED_TRACE(split);
+    Source rest(text.substr(split), 100);
+    gleaner::PrefixedSource source(text.substr(0, split), rest);
+    std::string read;
+    char buffer[300];
+    for (std::size_t got; (got = source.Read(buffer, 1 + read.size() % sizeof buffer)) > 0;)
+      read.append(buffer, got);
+    EXPECT_EQ(read, text);
+  }
+}
+
 // A block without one byte to cut after grows until there is one.
 TEST(ScanStream, ABlockWithNothingToCutGrows) {
   const std::string text = "start " + std::string(100000, 'Q') + " end<i\n>tag";

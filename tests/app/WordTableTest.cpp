@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -97,6 +98,56 @@ TEST(WordTable, ThreadsAddAtOnceWhileItGrows) {
   EXPECT_EQ(contents, std::multiset<std::string>(distinct.begin(), distinct.end()));
   EXPECT_EQ(table.Size(), distinct.size());
   EXPECT_EQ(firsts.load(), distinct.size());
+  EXPECT_GT(table.ShortSlots(), 8 * 4096u) << "the table grew";
+}
+
+// A table that counts: threads that add the same words and words of their own while it grows
+// find every word once with the sum of what each added, 64-bit counts included.
+TEST(WordTable, ACountingTableSumsWhatEveryThreadAdds) {
+  constexpr unsigned kMembers = 5;
+  conversion::WordTable table(gleaner::SystemMemory(), kMembers, true);
+  conversion::GrowthGate gate(table, kMembers);
+  constexpr std::uint64_t kLarge = std::uint64_t{1} << 40;
+  const auto add = [&](const std::string& word, std::uint64_t count, unsigned member) {
+    const auto* bytes = reinterpret_cast<const Byte*>(word.data());
+    if (word.size() > conversion::kShortWord) {
+      table.AddCountedLong(bytes, word.size(), conversion::HashLong(bytes, word.size()), count,
+                           member);
+      return;
+    }
+    const conversion::ShortKey key =
+        conversion::MakeShortKey(bytes, word.size(), bytes + word.size());
+    table.AddCountedShort(key, conversion::HashShort(key), count, member);
+  };
+  OnThreads(gate, kMembers, [&](unsigned member) {
+    for (unsigned n = 0; n < 30000; ++n) {
+      add(WordOf(n % 500, 4), n < 10 ? kLarge : 1, member);       // everybody's
+      add(WordOf(n * kMembers + member, 5 + n % 17), 2, member);  // the thread's own
+      if (n % 16 == 15) {
+        if (table.Crowded()) gate.Request();
+        gate.Pass();
+      }
+    }
+  });
+  std::map<std::string, std::uint64_t> counts;
+  table.VisitCountedShorts(0, table.ShortSlots(),
+                           [&](conversion::ShortKey key, std::uint64_t count) {
+                             char bytes[conversion::kShortWord];
+                             counts[std::string(bytes, conversion::KeyBytes(key, bytes))] += count;
+                           });
+  table.VisitCountedLongs(0, table.LongSlots(), [&](std::string_view word, std::uint64_t count) {
+    counts[std::string(word)] += count;
+  });
+  std::map<std::string, std::uint64_t> expected;
+  for (unsigned member = 0; member < kMembers; ++member) {
+    for (unsigned n = 0; n < 30000; ++n) {
+      expected[WordOf(n % 500, 4)] += n < 10 ? kLarge : 1;
+      expected[WordOf(n * kMembers + member, 5 + n % 17)] += 2;
+    }
+  }
+  EXPECT_EQ(counts, expected);
+  EXPECT_EQ(counts.at(WordOf(3, 4)), kMembers * (kLarge + 59));
+  EXPECT_EQ(counts.at(WordOf(13, 4)), kMembers * 60u);
   EXPECT_GT(table.ShortSlots(), 8 * 4096u) << "the table grew";
 }
 

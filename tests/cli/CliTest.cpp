@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "fixtures/Archives.h"
 
 namespace {
 
@@ -168,6 +173,22 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
        "gleaner-cli: invalid thread count '12345'\nTry 'gleaner-cli --help' for more "
        "information.\n"},
       {"in.txt -- -m", 2, "gleaner-cli: cannot open '-m': No such file or directory\n"},
+      {"--min-count x in.txt", 1,
+       "gleaner-cli: invalid count 'x'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--min-count -1 in.txt", 1,
+       "gleaner-cli: invalid count '-1'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--min-count 18446744073709551616 in.txt", 1,
+       "gleaner-cli: invalid count '18446744073709551616'\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--sort size in.txt", 1,
+       "gleaner-cli: invalid order 'size' (word or count)\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--sort in.txt", 1,
+       "gleaner-cli: invalid order 'in.txt' (word or count)\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--counts=1 in.txt", 1,
+       "gleaner-cli: unknown option '--counts=1'\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -177,6 +198,294 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(fs::exists(PathOf("out.txt")));
   }
+}
+
+using fixtures::Filter;
+using fixtures::Format;
+using fixtures::Make;
+
+// Compressed files and archives are known by their content, on standard input too; every file
+// of an archive starts outside a tag.
+TEST_F(Cli, CompressedFilesAndArchives) {
+  const std::string text = "The cat sat on the mat\n<p>Hello</p> &amp;\n";
+  const std::string words = "cat\nhello\nmat\nsat\nthe\n";
+  const std::vector<fixtures::Member> members = {{"one.txt", "alpha <b class=\n"},
+                                                 {"docs/", "", true},
+                                                 {"docs/two.txt", "beta> gamma\r\nalpha"},
+                                                 {"three.txt", "Epsilon"}};
+  const std::string memberWords = "alpha\nbeta\nepsilon\ngamma\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* out;
+  } cases[] = {
+      {"text.gz", Make(Format::kRaw, Filter::kGzip, {{"text", text}}), words.c_str()},
+      {"text.bz2", Make(Format::kRaw, Filter::kBzip2, {{"text", text}}), words.c_str()},
+      {"text.xz", Make(Format::kRaw, Filter::kXz, {{"text", text}}), words.c_str()},
+      {"text.zst", Make(Format::kRaw, Filter::kZstd, {{"text", text}}), words.c_str()},
+      {"corpus.tar", Make(Format::kTar, Filter::kNone, members), memberWords.c_str()},
+      {"corpus.tar.gz", Make(Format::kTar, Filter::kGzip, members), memberWords.c_str()},
+      {"corpus.tar.xz", Make(Format::kTar, Filter::kXz, members), memberWords.c_str()},
+      {"corpus.tar.zst", Make(Format::kTar, Filter::kZstd, members), memberWords.c_str()},
+      {"corpus.tar.bz2", Make(Format::kTar, Filter::kBzip2, members), memberWords.c_str()},
+      {"corpus.zip", Make(Format::kZip, Filter::kNone, members), memberWords.c_str()},
+      {"stored.zip", Make(Format::kStoredZip, Filter::kNone, members), memberWords.c_str()},
+      {"empty.zip", Make(Format::kZip, Filter::kNone, {}), ""},
+      {"empty.tar", Make(Format::kTar, Filter::kNone, {}), ""},
+      {"empty.tar.gz", Make(Format::kTar, Filter::kGzip, {}), ""},
+      // Known by content, not by name.
+      {"notes.txt", Make(Format::kRaw, Filter::kGzip, {{"text", text}}), words.c_str()},
+      {"plain.gz", text, words.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, c.bytes);
+    const std::string name = std::string("'") + c.name + "'";
+    for (const auto& [args, prefix] : {std::pair<std::string, std::string>{"--lf " + name, ""},
+                                       {"--lf < " + name, ""},
+                                       {"--lf", "cat " + name + " | "},
+                                       {"--lf -j 1 -", "cat " + name + " | "}}) {
+      SCOPED_TRACE(prefix + args);
+      const Result result = Run(args, prefix);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out, c.out);
+    }
+  }
+  // With plain files, before and after them.
+  Write("plain.txt", "Zebra <i");
+  const Result mixed = Run("--lf --counts plain.txt corpus.tar.gz text.xz plain.txt");
+  EXPECT_EQ(mixed.status, 0);
+  EXPECT_EQ(mixed.out,
+            "alpha\t2\nbeta\t1\ncat\t1\nepsilon\t1\ngamma\t1\nhello\t1\nmat\t1\nsat\t1\n"
+            "the\t2\nzebra\t2\n");
+}
+
+// Damaged data ends the run with one line naming the file, and the member, and writes nothing.
+TEST_F(Cli, DamagedArchivesGiveOneLineAndWriteNothing) {
+  std::string noise;
+  std::mt19937 random(8);
+  while (noise.size() < 300000)
+    noise += std::string(1 + random() % 9, char('a' + random() % 26)) + " ";
+  std::string truncatedGzip = Make(Format::kRaw, Filter::kGzip, {{"text", noise}});
+  truncatedGzip.resize(truncatedGzip.size() / 2);
+  std::string corruptBzip2 = Make(Format::kRaw, Filter::kBzip2, {{"text", noise}});
+  for (std::size_t i = 200; i < 240; ++i) corruptBzip2[i] = char(~corruptBzip2[i]);
+  std::string truncatedTar =
+      Make(Format::kTar, Filter::kGzip, {{"first.txt", "some words"}, {"second.txt", noise}});
+  truncatedTar.resize(truncatedTar.size() * 2 / 3);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* start;
+  } cases[] = {
+      {"truncated.gz", truncatedGzip, "gleaner-cli: cannot read 'truncated.gz': "},
+      {"corrupt.bz2", corruptBzip2, "gleaner-cli: cannot read 'corrupt.bz2': "},
+      {"truncated.tgz", truncatedTar, "gleaner-cli: cannot read 'truncated.tgz': second.txt: "},
+  };
+  for (const auto& c : cases) {
+    Write(c.name, c.bytes);
+    for (const std::string prefix : {"", "cat "}) {
+      SCOPED_TRACE(prefix + c.name);
+      const Result result = prefix.empty() ? Run(std::string(c.name) + " -o out.txt")
+                                           : Run("-o out.txt", prefix + c.name + " | ");
+      EXPECT_EQ(result.status, 2);
+      const std::string expected =
+          prefix.empty()
+              ? std::string(c.start)
+              : std::string(c.start).replace(std::string(c.start).find('\''),
+                                             std::string(c.name).size() + 2, "standard input");
+      EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
+      EXPECT_GT(result.err.size(), expected.size() + 1);
+      EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+      EXPECT_EQ(result.out, "");
+      EXPECT_FALSE(fs::exists(PathOf("out.txt")));
+    }
+  }
+}
+
+TEST_F(Cli, CountsMinimumCountAndOrder) {
+  Write("in.txt", "The cat and the hat. THE END, and the cat\nsat <the>\n");
+  Write("more.txt", "hat hat hat\n");
+  const struct {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"--counts in.txt", "and\t2\r\ncat\t2\r\nend\t1\r\nhat\t1\r\nsat\t1\r\nthe\t4\r\n"},
+      {"--counts --lf in.txt more.txt", "and\t2\ncat\t2\nend\t1\nhat\t4\nsat\t1\nthe\t4\n"},
+      {"--counts --lf --min-count 2 in.txt", "and\t2\ncat\t2\nthe\t4\n"},
+      {"--min-count=2 --lf in.txt", "and\ncat\nthe\n"},
+      {"--min-count 0 --lf in.txt", "and\ncat\nend\nhat\nsat\nthe\n"},
+      {"--min-count 5 --lf in.txt", ""},
+      {"--sort count --counts --lf in.txt more.txt",
+       "hat\t4\nthe\t4\nand\t2\ncat\t2\nend\t1\nsat\t1\n"},
+      {"--sort=count --lf in.txt", "the\nand\ncat\nend\nhat\nsat\n"},
+      {"--sort word --counts --lf -m 4 in.txt", ""},
+      {"--sort word --lf -m 1 in.txt", "and\ncat\nend\nhat\nsat\nthe\n"},
+      {"--counts --sort count --min-count 2 --lf -j 4 in.txt", "the\t4\nand\t2\ncat\t2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+  }
+  EXPECT_EQ(Run("--counts -o out.txt in.txt").status, 0);
+  EXPECT_EQ(Read("out.txt"), "and\t2\r\ncat\t2\r\nend\t1\r\nhat\t1\r\nsat\t1\r\nthe\t4\r\n");
+}
+
+// Counts on one thread and on four agree, for files and streams alike, and add up to the words.
+TEST_F(Cli, CountsAgreeOnOneAndFourThreads) {
+  std::string text;
+  std::map<std::string, std::uint64_t> expected;
+  std::mt19937 random(12);
+  while (text.size() < (std::size_t{4} << 20)) {
+    const std::string word = "w" + std::string(1 + random() % 3, char('a' + random() % 26)) +
+                             std::string(1, char('a' + random() % 26));
+    text += (random() % 2 == 0 ? word : "<b>" + word + "</b>") + (random() % 7 == 0 ? "\n" : " ");
+    ++expected[word];
+  }
+  Write("big.txt", text);
+  std::string model;
+  for (const auto& [word, count] : expected) model += word + "\t" + std::to_string(count) + "\n";
+  EXPECT_EQ(Run("--counts --lf -j 1 big.txt").out, model);
+  EXPECT_EQ(Run("--counts --lf -j 4 big.txt").out, model);
+  EXPECT_EQ(Run("--counts --lf -j 4", "cat big.txt | ").out, model);
+  Write("big.txt.gz", Make(Format::kRaw, Filter::kGzip, {{"text", text}}));
+  EXPECT_EQ(Run("--counts --lf -j 4 big.txt.gz").out, model);
+}
+
+TEST_F(Cli, MergeOfWordLists) {
+  Write("a.txt", "apple\t2\r\nbee\t1\r\ncat\t5\r\n");
+  Write("b.txt", "bee\t4\ndog\t1\n");
+  Write("plain.txt", "apple\nzebra\n");
+  Write("unsorted.txt", "zebra\t3\napple\ndog\t2\n");
+  Write("empty.txt", "");
+  const struct {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"--merge --counts --lf a.txt b.txt", "apple\t2\nbee\t5\ncat\t5\ndog\t1\n"},
+      {"--merge --lf a.txt b.txt", "apple\nbee\ncat\ndog\n"},
+      {"--merge a.txt b.txt", "apple\r\nbee\r\ncat\r\ndog\r\n"},
+      {"--merge --counts --lf a.txt plain.txt", "apple\t3\nbee\t1\ncat\t5\nzebra\t1\n"},
+      {"--merge --counts --lf unsorted.txt b.txt empty.txt",
+       "apple\t1\nbee\t4\ndog\t3\nzebra\t3\n"},
+      {"--merge --counts --lf --min-count 3 a.txt b.txt unsorted.txt",
+       "apple\t3\nbee\t5\ncat\t5\ndog\t3\nzebra\t3\n"},
+      {"--merge --counts --lf --min-count 4 a.txt b.txt unsorted.txt", "bee\t5\ncat\t5\n"},
+      {"--merge --lf --sort count a.txt b.txt unsorted.txt", "bee\ncat\napple\ndog\nzebra\n"},
+      {"--merge --counts --lf --sort count --min-count 4 a.txt b.txt", "bee\t5\ncat\t5\n"},
+      {"--merge --lf -m 4 a.txt plain.txt", "apple\nzebra\n"},
+      {"--merge --counts --lf -j 1 empty.txt", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, c.out);
+  }
+  // From standard input, an output file, and lists in an archive.
+  EXPECT_EQ(Run("--merge --counts --lf - b.txt", "cat a.txt | ").out,
+            "apple\t2\nbee\t5\ncat\t5\ndog\t1\n");
+  EXPECT_EQ(Run("--merge --counts -o merged.txt a.txt b.txt").status, 0);
+  EXPECT_EQ(Read("merged.txt"), "apple\t2\r\nbee\t5\r\ncat\t5\r\ndog\t1\r\n");
+  Write("lists.tar.gz",
+        Make(Format::kTar, Filter::kGzip, {{"a.txt", Read("a.txt")}, {"b.txt", Read("b.txt")}}));
+  EXPECT_EQ(Run("--merge --counts --lf lists.tar.gz").out, "apple\t2\nbee\t5\ncat\t5\ndog\t1\n");
+}
+
+TEST_F(Cli, MergeFailuresNameTheFileAndTheLine) {
+  Write("good.txt", "apple\nbee\n");
+  Write("bad.txt", "apple\r\nbee\t2\r\nHello world\r\ncat\r\n");
+  Write("count.txt", "apple\t12x\n");
+  Write("lists.tar",
+        Make(Format::kTar, Filter::kNone, {{"good.txt", "apple\n"}, {"bad.txt", "x\n\n"}}));
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"--merge good.txt bad.txt -o out.txt",
+       "gleaner-cli: 'bad.txt': line 3: 'Hello world' is not a word of the letters a to z\n"},
+      {"--merge --counts count.txt good.txt -o out.txt",
+       "gleaner-cli: 'count.txt': line 1: 'apple?12x' is not a word, a tab and a count\n"},
+      {"--merge lists.tar -o out.txt",
+       "gleaner-cli: 'lists.tar': bad.txt: line 2: an empty line, which is no word\n"},
+      {"--merge good.txt missing.txt -o out.txt",
+       "gleaner-cli: cannot open 'missing.txt': No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(fs::exists(PathOf("out.txt")));
+  }
+  const Result piped = Run("--merge good.txt -", "cat bad.txt | ");
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(piped.err,
+            "gleaner-cli: standard input: line 3: 'Hello world' is not a word of the letters a to "
+            "z\n");
+  EXPECT_EQ(piped.out, "");
+}
+
+// The lists of the parts of a corpus, made one by one, merge into the list of the whole corpus:
+// with counts and without, with a least count, ordered by count.
+TEST_F(Cli, TheMergeOfThePartsIsTheListOfTheWhole) {
+  std::mt19937 random(31);
+  std::string files;
+  std::string countLists;
+  std::string plainLists;
+  for (int part = 0; part < 5; ++part) {
+    std::string text;
+    while (text.size() < std::size_t(200000 + part * 50000)) {
+      text += std::string(1 + random() % 2, char('A' + random() % 26)) +
+              std::string(1 + random() % 3, char('a' + random() % 26));
+      text += random() % 17 == 0 ? " <a href=x>" : random() % 9 == 0 ? "\r\n" : " ";
+    }
+    if (part == 2) text += " <never closed";
+    const std::string name = "part" + std::to_string(part) + ".txt";
+    Write(name, text);
+    files += " " + name;
+    ASSERT_EQ(Run("--counts --lf -m 2 -j 2 -o counts" + name + " -- " + name).status, 0);
+    ASSERT_EQ(Run("-m 2 -o plain" + name + " " + name).status, 0);
+    countLists += " counts" + name;
+    plainLists += " plain" + name;
+  }
+  Write("empty.txt", "");
+  ASSERT_EQ(Run("--counts --lf -o countsempty.txt empty.txt").status, 0);
+  countLists += " countsempty.txt";
+  for (const std::string options :
+       {"--counts --lf", "--lf", "--counts --lf --min-count 3", "--counts --lf --sort count",
+        "--lf --min-count 2 --sort count"}) {
+    SCOPED_TRACE(options);
+    const Result whole = Run(options + " -m 2" + files);
+    ASSERT_EQ(whole.status, 0);
+    EXPECT_GT(whole.out.size(), 1000u);
+    const Result merged = Run("--merge " + options + countLists);
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(merged.err, "");
+    EXPECT_EQ(merged.out, whole.out);
+  }
+  // Lists without counts merge into the words of the whole.
+  EXPECT_EQ(Run("--merge" + plainLists).out, Run("-m 2" + files).out);
+}
+
+TEST_F(Cli, HelpShowsEveryOptionWithAnExample) {
+  const Result help = Run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option :
+       {"-m, --min N", "-o, --output FILE", "--lf", "-j, --threads N", "--counts", "--min-count N",
+        "--sort ORDER", "--merge", "--help", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  for (const char* example :
+       {"gleaner-cli -m 4 ", "gleaner-cli -o words.txt", "gleaner-cli --lf", "gleaner-cli -j 4",
+        "gleaner-cli --counts book.txt", "gleaner-cli --min-count 2",
+        "gleaner-cli --counts --sort count", "gleaner-cli --merge --counts"})
+    EXPECT_NE(help.out.find(example), std::string::npos) << example;
 }
 
 // The user that tests run as when they run as root, whom permission bits and process limits do

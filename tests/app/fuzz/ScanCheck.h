@@ -1,12 +1,15 @@
 // Compares every way the engine scans text with the reference conversion of the same text:
 // whole buffers on any number of threads, cut into chunks of any size; the blocks of a stream,
 // cut where CutLength allows or read by ScanStream in reads of any size; files read in parts;
-// and the lines of the main window. Each runs on every vector code this machine has.
+// and the lines of the main window. Each runs on every vector code this machine has. CheckCounts
+// compares the words' counts of the same ways of scanning with the reference's.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,8 +103,8 @@ inline std::vector<std::string> Converted(const std::vector<std::string_view>& i
 }
 
 // As a caller reads a stream: blocks of about blockSize, each cut where CutLength allows.
-inline std::vector<std::string> InBlocks(const std::vector<std::string_view>& inputs,
-                                         gleaner::WordCollector& collector, std::size_t blockSize) {
+inline void ScanInBlocks(const std::vector<std::string_view>& inputs,
+                         gleaner::WordCollector& collector, std::size_t blockSize) {
   for (std::string_view input : inputs) {
     collector.StartInput();
     while (!input.empty()) {
@@ -116,6 +119,11 @@ inline std::vector<std::string> InBlocks(const std::vector<std::string_view>& in
       input.remove_prefix(take);
     }
   }
+}
+
+inline std::vector<std::string> InBlocks(const std::vector<std::string_view>& inputs,
+                                         gleaner::WordCollector& collector, std::size_t blockSize) {
+  ScanInBlocks(inputs, collector, blockSize);
   return collector.Finish();
 }
 
@@ -159,6 +167,68 @@ inline std::string Check(const std::vector<std::string_view>& inputs, std::int32
   for (conversion::VectorCode code : codes) {
     conversion::UseVectorCode(code);
     difference = CheckPaths(inputs, minimum, threads, chunkSize, blockSize, expected);
+    if (!difference.empty()) {
+      difference = std::string(conversion::VectorCodeName(code)) + " code, " + difference;
+      break;
+    }
+  }
+  conversion::UseVectorCode(active);
+  return difference;
+}
+
+using Counts = std::map<std::string, std::uint64_t>;
+
+// The words and counts of a counted list, which must be in order.
+inline Counts CountsOf(const gleaner::WordList& list) {
+  Counts counts;
+  if (!list.Counted()) return {{"(a list without counts)", 0}};
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    if (i > 0 && !(list[i - 1] < list[i])) return {{"(a list out of order)", 0}};
+    counts.emplace(list[i], list.Count(i));
+  }
+  return counts;
+}
+
+inline std::string CheckCountPaths(const std::vector<std::string_view>& inputs,
+                                   std::int32_t minimum, unsigned threads, std::size_t chunkSize,
+                                   std::size_t blockSize, const Counts& expected) {
+  gleaner::WordCollector::Options options{threads, chunkSize};
+  options.counts = true;
+
+  gleaner::WordCollector whole(minimum, options);
+  whole.ScanInputs(inputs);
+  if (CountsOf(whole.FinishList()) != expected) return "inputs scanned whole";
+
+  gleaner::WordCollector blocks(minimum, options);
+  ScanInBlocks(inputs, blocks, blockSize);
+  if (CountsOf(blocks.FinishList()) != expected) return "inputs scanned in blocks";
+
+  gleaner::WordCollector streamed(minimum, options);
+  for (std::string_view input : inputs) {
+    Trickle source(input, blockSize / 3 + 1);
+    gleaner::ScanStream(streamed, source, {blockSize});
+  }
+  if (CountsOf(streamed.FinishList()) != expected) return "inputs read as streams";
+
+  const Files files(inputs);
+  gleaner::WordCollector read(minimum, options);
+  read.ScanFiles(files.Inputs());
+  if (CountsOf(read.FinishList()) != expected) return "inputs read from files";
+  return {};
+}
+
+// As Check, for the counts of the words.
+inline std::string CheckCounts(const std::vector<std::string_view>& inputs, std::int32_t minimum,
+                               unsigned threads, std::size_t chunkSize, std::size_t blockSize,
+                               std::span<const gleaner::conversion::VectorCode> codes =
+                                   gleaner::conversion::SupportedVectorCodes()) {
+  namespace conversion = gleaner::conversion;
+  const Counts expected = reference::Count(inputs, minimum);
+  const conversion::VectorCode active = conversion::ActiveVectorCode();
+  std::string difference;
+  for (conversion::VectorCode code : codes) {
+    conversion::UseVectorCode(code);
+    difference = CheckCountPaths(inputs, minimum, threads, chunkSize, blockSize, expected);
     if (!difference.empty()) {
       difference = std::string(conversion::VectorCodeName(code)) + " code, " + difference;
       break;

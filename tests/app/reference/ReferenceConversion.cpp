@@ -1,6 +1,7 @@
 #include "reference/ReferenceConversion.h"
 
 #include <algorithm>
+#include <set>
 
 namespace reference {
 
@@ -41,7 +42,13 @@ std::size_t ReferenceAt(const std::string& line, std::size_t at) {
 void Conversion::Keep(const std::string& line, std::size_t start, std::size_t end) {
   const std::size_t length = end - start;
   if (length == 0 || std::int64_t(length) < std::int64_t(minimum_)) return;
-  words_.insert(line.substr(start, length));
+  ++counts_[line.substr(start, length)];
+}
+
+std::vector<std::string> Conversion::Words() const {
+  std::vector<std::string> words;
+  for (const auto& [word, count] : counts_) words.push_back(word);
+  return words;
 }
 
 void Conversion::Line(std::string_view text) {
@@ -91,6 +98,16 @@ std::vector<std::string> Convert(const std::vector<std::string_view>& inputs,
     conversion.Text(input);
   }
   return conversion.Words();
+}
+
+std::map<std::string, std::uint64_t> Count(const std::vector<std::string_view>& inputs,
+                                           std::int32_t minimum) {
+  Conversion conversion(minimum);
+  for (std::string_view input : inputs) {
+    conversion.StartInput();
+    conversion.Text(input);
+  }
+  return conversion.Counts();
 }
 
 std::vector<std::string> ConvertLines(const std::vector<std::string>& lines, std::int32_t minimum) {

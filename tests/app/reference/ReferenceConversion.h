@@ -10,11 +10,12 @@
 // '<' then opens a tag, and a character reference is passed over whole. Inside a tag only '>'
 // counts: it closes the tag, and the next word starts after it. A character reference is '&'
 // followed by a known name, by '#' and 1 to 7 decimal digits, or by "#x" and 1 to 6 hex digits,
-// and then ';'. The list holds each word once, in the order of the bytes.
+// and then ';'. The list holds each word once, in the order of the bytes, and with its count, the
+// number of times it was kept.
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,18 +33,22 @@ class Conversion {
   // A text of lines ended by CR LF, LF or CR (the last may have no break).
   void Text(std::string_view text);
 
-  std::vector<std::string> Words() const { return {words_.begin(), words_.end()}; }
+  std::vector<std::string> Words() const;
+  const std::map<std::string, std::uint64_t>& Counts() const { return counts_; }
 
  private:
   void Keep(const std::string& line, std::size_t start, std::size_t end);
 
   std::int32_t minimum_;
   bool inTag_ = false;
-  std::set<std::string> words_;
+  std::map<std::string, std::uint64_t> counts_;
 };
 
 // The words of each input, each scanned from its start, together.
 std::vector<std::string> Convert(const std::vector<std::string_view>& inputs, std::int32_t minimum);
+// The words of each input, each scanned from its start, with the number of times each occurs.
+std::map<std::string, std::uint64_t> Count(const std::vector<std::string_view>& inputs,
+                                           std::int32_t minimum);
 // The words of lines, as the main window gives them.
 std::vector<std::string> ConvertLines(const std::vector<std::string>& lines, std::int32_t minimum);
 
