@@ -1,0 +1,325 @@
+#!/usr/bin/python3
+# Debian's interpreter on purpose: it is the one that sees python3-dask and python3-distributed.
+"""Make the word list of many files on a Dask cluster with gleaner-cli.
+
+Each input file is one task: a worker runs ``gleaner-cli --counts`` on it. A tree of
+``gleaner-cli --merge`` tasks then reduces the partial lists, a few at a time, to the final
+list, which is written here exactly as one gleaner-cli run over all the files would write it.
+Without --scheduler the job runs on a local cluster started for it.
+"""
+
+from __future__ import annotations
+
+import argparse
+import contextlib
+import glob
+import importlib.util
+import logging
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+from collections.abc import Iterator, Sequence
+from typing import TYPE_CHECKING
+
+if TYPE_CHECKING:
+    from distributed import Client
+
+
+class GleanerError(Exception):
+    """A failure that ends the run: its message and the exit status."""
+
+    def __init__(self, message: str, status: int) -> None:
+        super().__init__(message, status)
+        self.message = message
+        self.status = status
+
+    def __str__(self) -> str:
+        return self.message
+
+
+class CliFailure(GleanerError):
+    """gleaner-cli failed; the message is its own."""
+
+
+# What runs on the workers. Each function gets everything it needs as arguments, so that it
+# can be shipped to a worker that has nothing of this script.
+
+
+def run_cli(command: list[str]) -> bytes:
+    """Runs gleaner-cli and returns what it wrote to standard output."""
+    try:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, check=False)
+    except OSError as error:
+        raise GleanerError(f"cannot run {command[0]}: {error.strerror}", 2) from None
+    if done.returncode != 0:
+        message = done.stderr.decode(errors="replace").strip()
+        status = done.returncode if 0 < done.returncode < 256 else 2
+        raise CliFailure(message or f"{command[0]} failed with status {done.returncode}", status)
+    return done.stdout
+
+
+def scan_file(cli: str, options: list[str], path: str) -> bytes:
+    """The word list of one file, with counts."""
+    return run_cli([cli, "--counts", "--lf", *options, "--", path])
+
+
+def merge_lists(cli: str, options: list[str], *lists: bytes) -> bytes:
+    """The union of word lists, counts summed; gleaner-cli reads them from scratch files."""
+    with tempfile.TemporaryDirectory(prefix="gleaner-merge-") as folder:
+        names = []
+        for index, text in enumerate(lists):
+            name = os.path.join(folder, f"{index}.txt")
+            with open(name, "wb") as file:
+                file.write(text)
+            names.append(name)
+        return run_cli([cli, "--merge", *options, "--", *names])
+
+
+# What runs here.
+
+
+def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
+    parser = argparse.ArgumentParser(
+        description="Writes the sorted list of the distinct words of the INPUTs, as gleaner-cli "
+        "does, with one task per file on a Dask cluster.",
+        epilog="The workers run gleaner-cli on the same paths as given here, so they must see "
+        "the same files (a shared file system, or a copy at the same place on every host).",
+    )
+    parser.add_argument(
+        "inputs",
+        nargs="+",
+        metavar="INPUT",
+        help="a file, a folder (every file in it and below) or a glob pattern",
+    )
+    parser.add_argument(
+        "-o", "--output", metavar="FILE", help="write the list to FILE instead of standard output"
+    )
+    parser.add_argument(
+        "-m",
+        "--min",
+        metavar="N",
+        help="the shortest word to keep, in letters (gleaner-cli's default: 3)",
+    )
+    parser.add_argument(
+        "--counts", action="store_true", help="write each word with its count: word<TAB>count"
+    )
+    parser.add_argument(
+        "--min-count", metavar="N", type=natural, help="keep only words that occur at least N times"
+    )
+    parser.add_argument("--sort", choices=["count"], help="'count': by falling count, then by word")
+    parser.add_argument("--lf", action="store_true", help="end lines with LF instead of CR LF")
+    parser.add_argument(
+        "-j", "--threads", metavar="N", type=positive, help="threads of each gleaner-cli run"
+    )
+    parser.add_argument(
+        "--cli",
+        metavar="PATH",
+        default=os.environ.get("GLEANER_CLI", "gleaner-cli"),
+        help="gleaner-cli on the workers (default: $GLEANER_CLI, else gleaner-cli on their PATH)",
+    )
+    parser.add_argument(
+        "--scheduler",
+        metavar="ADDRESS",
+        help="the scheduler of a running cluster, e.g. tcp://host:8786",
+    )
+    parser.add_argument(
+        "--workers",
+        metavar="N",
+        type=positive,
+        default=min(4, os.cpu_count() or 1),
+        help="workers of the local cluster, without --scheduler (default: 4, fewer on fewer cores)",
+    )
+    parser.add_argument(
+        "--fan-in",
+        metavar="N",
+        type=fan_in,
+        default=8,
+        help="lists merged by one merge task (default: 8)",
+    )
+    return parser.parse_args(argv)
+
+
+def natural(text: str) -> int:
+    if not text.isascii() or not text.isdigit():
+        raise argparse.ArgumentTypeError(f"'{text}' is not a number")
+    return int(text)
+
+
+def positive(text: str) -> int:
+    value = natural(text)
+    if value == 0:
+        raise argparse.ArgumentTypeError(f"'{text}' is not a positive number")
+    return value
+
+
+def fan_in(text: str) -> int:
+    value = natural(text)
+    if value < 2:
+        raise argparse.ArgumentTypeError("a merge takes at least 2 lists")
+    return value
+
+
+def expand_inputs(inputs: Sequence[str]) -> list[str]:
+    """The files named by the inputs, as absolute paths, in the order given.
+
+    A name that is neither a folder nor a pattern is kept as it is, so that gleaner-cli reports
+    a missing or unreadable file in its own words.
+    """
+    paths: list[str] = []
+    for given in inputs:
+        if given == "-":
+            raise GleanerError("standard input cannot be shared with the workers; name files", 1)
+        if glob.escape(given) != given:  # it holds a wildcard
+            matches = sorted(glob.glob(given, recursive=True))
+            if not matches:
+                raise GleanerError(f"no file matches '{given}'", 2)
+        else:
+            matches = [given]
+        for match in matches:
+            paths.extend(files_under(match) if os.path.isdir(match) else [os.path.abspath(match)])
+    if not paths:
+        raise GleanerError("the inputs hold no file", 2)
+    return paths
+
+
+def files_under(folder: str) -> Iterator[str]:
+    for root, folders, files in os.walk(folder):
+        folders.sort()
+        for name in sorted(files):
+            path = os.path.abspath(os.path.join(root, name))
+            if os.path.isfile(path):
+                yield path
+
+
+def check_output(output: str | None) -> None:
+    """Fails before any work when the list could not be written."""
+    if output is None or output == "-":
+        return
+    folder = os.path.dirname(os.path.abspath(output))
+    if not os.path.isdir(folder):
+        raise GleanerError(f"cannot write '{output}': no folder '{folder}'", 2)
+    if not os.access(folder, os.W_OK) and not os.access(output, os.W_OK):
+        raise GleanerError(f"cannot write '{output}': permission denied", 2)
+
+
+def write_output(data: bytes, output: str | None) -> None:
+    """Writes the list whole: a regular file is replaced at once, never left half written."""
+    if output is None or output == "-":
+        sys.stdout.buffer.write(data)
+        sys.stdout.buffer.flush()
+        return
+    try:
+        existing = os.stat(output)
+    except FileNotFoundError:
+        existing = None
+    if existing is not None and not stat.S_ISREG(existing.st_mode):
+        with open(output, "wb") as file:  # a device or a pipe
+            file.write(data)
+        return
+    folder = os.path.dirname(os.path.abspath(output))
+    handle, scratch = tempfile.mkstemp(dir=folder, prefix=".gleaner-", suffix=".part")
+    try:
+        with os.fdopen(handle, "wb") as file:
+            file.write(data)
+        os.chmod(scratch, stat.S_IMODE(existing.st_mode) if existing else 0o666 & ~current_umask())
+        os.replace(scratch, output)
+    except BaseException:
+        os.unlink(scratch)
+        raise
+
+
+def current_umask() -> int:
+    mask = os.umask(0o022)
+    os.umask(mask)
+    return mask
+
+
+def find_cli(cli: str, local: bool) -> str:
+    """On a local cluster, the absolute path of gleaner-cli; on another, the name as given."""
+    if not local:
+        return cli
+    found = shutil.which(cli)
+    if found is None:
+        raise GleanerError(f"cannot find {cli}: name it with --cli or put it on PATH", 2)
+    return os.path.abspath(found)
+
+
+@contextlib.contextmanager
+def connect(scheduler: str | None, workers: int) -> Iterator[Client]:
+    from distributed import Client, LocalCluster
+
+    if scheduler is not None:
+        with Client(scheduler, timeout="60s") as client:
+            yield client
+        return
+    # Each worker runs one gleaner-cli at a time, which uses the cores itself. No dashboard
+    # and ports chosen by the system, so that several runs can share a machine.
+    with LocalCluster(
+        n_workers=workers,
+        threads_per_worker=1,
+        processes=True,
+        dashboard_address=None,
+        silence_logs=logging.ERROR,
+    ) as cluster, Client(cluster) as client:
+        yield client
+
+
+def run_job(client: Client, cli: str, paths: list[str], args: argparse.Namespace) -> bytes:
+    """Submits the scans and the merge tree and returns the final list."""
+    threads = ["--threads", str(args.threads)] if args.threads else []
+    scan = [*threads, *(["--min", args.min] if args.min is not None else [])]
+    inner = ["--counts", "--lf", *threads]
+    final = [*threads]
+    final += ["--counts"] if args.counts else []
+    final += ["--lf"] if args.lf else []
+    final += ["--min-count", str(args.min_count)] if args.min_count is not None else []
+    final += ["--sort", args.sort] if args.sort else []
+
+    # Only the newest level of futures is kept, so that the cluster forgets each list once it
+    # has been merged into the next.
+    level = [client.submit(scan_file, cli, scan, path, pure=False) for path in paths]
+    while len(level) > args.fan_in:
+        level = [
+            client.submit(merge_lists, cli, inner, *level[start : start + args.fan_in], pure=False)
+            for start in range(0, len(level), args.fan_in)
+        ]
+    # The last merge runs even for a single list: it applies the options of the output.
+    return client.submit(merge_lists, cli, final, *level, pure=False).result()
+
+
+def main(argv: Sequence[str]) -> int:
+    args = parse_arguments(argv)
+    program = os.path.basename(sys.argv[0])
+    if importlib.util.find_spec("distributed") is None:
+        print(
+            f"{program}: needs Dask: install python3-dask and python3-distributed and run this "
+            "script with that Python",
+            file=sys.stderr,
+        )
+        return 2
+    try:
+        paths = expand_inputs(args.inputs)
+        check_output(args.output)
+        cli = find_cli(args.cli, local=args.scheduler is None)
+        with connect(args.scheduler, args.workers) as client:
+            data = run_job(client, cli, paths, args)
+        write_output(data, args.output)
+    except CliFailure as error:
+        print(error, file=sys.stderr)
+        return error.status
+    except GleanerError as error:
+        print(f"{program}: {error}", file=sys.stderr)
+        return error.status
+    except KeyboardInterrupt:
+        return 130
+    except Exception as error:  # the cluster's own failures: no scheduler, a lost worker
+        print(f"{program}: {error or type(error).__name__}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
