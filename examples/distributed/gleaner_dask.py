@@ -2,7 +2,9 @@
 # Debian's interpreter on purpose: it is the one that sees python3-dask and python3-distributed.
 """Make the word list of many files on a Dask cluster with gleaner-cli.
 
-Each input file is one task: a worker runs ``gleaner-cli --counts`` on it. A tree of
+Each input file is one task: a worker runs ``gleaner-cli --counts`` on it. The members of an
+uncompressed tar archive or a zip archive are tasks of their own, a batch of small members at a
+time: the worker hands them to gleaner-cli as a tar stream of their own. A tree of
 ``gleaner-cli --merge`` tasks then reduces the partial lists, a few at a time, to the final
 list, which is written here exactly as one gleaner-cli run over all the files would write it.
 Without --scheduler the job runs on a local cluster started for it.
@@ -20,8 +22,12 @@ import shutil
 import stat
 import subprocess
 import sys
+import tarfile
 import tempfile
+import threading
+import zipfile
 from collections.abc import Iterator, Sequence
+from dataclasses import dataclass, field
 from typing import TYPE_CHECKING
 
 if TYPE_CHECKING:
@@ -64,6 +70,86 @@ def run_cli(command: list[str]) -> bytes:
 def scan_file(cli: str, options: list[str], path: str) -> bytes:
     """The word list of one file, with counts."""
     return run_cli([cli, "--counts", "--lf", *options, "--", path])
+
+
+class MemberStream:
+    """The bytes of a tar archive's member, read from the archive file by position."""
+
+    def __init__(self, file, offset: int, size: int) -> None:
+        self._file = file
+        self._offset = offset
+        self._left = size
+
+    def read(self, size: int = -1) -> bytes:
+        if size < 0 or size > self._left:
+            size = self._left
+        data = os.pread(self._file.fileno(), size, self._offset)
+        self._offset += len(data)
+        self._left -= len(data)
+        return data
+
+
+def scan_members(cli: str, options: list[str], path: str, kind: str, members: list) -> bytes:
+    """The word list of some members of an archive, with counts.
+
+    gleaner-cli reads them from its standard input as a tar stream of just these members, so
+    that each is an input of its own, exactly as when it reads the whole archive. `members`
+    holds (name, offset of the data, size) for a tar archive, (name, index) for a zip archive.
+    """
+    command = [cli, "--counts", "--lf", *options, "-"]
+    try:
+        errors = tempfile.TemporaryFile()
+        child = subprocess.Popen(
+            command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors
+        )
+    except OSError as error:
+        raise GleanerError(f"cannot run {cli}: {error.strerror}", 2) from None
+    failure: list[GleanerError] = []
+
+    def feed() -> None:
+        member = ""
+        try:
+            with open(path, "rb") as file, contextlib.ExitStack() as stack:
+                archive = stack.enter_context(zipfile.ZipFile(file)) if kind == "zip" else None
+                stored = archive.infolist() if archive is not None else []
+                out = stack.enter_context(
+                    tarfile.open(fileobj=child.stdin, mode="w|", format=tarfile.PAX_FORMAT)
+                )
+                for entry in members:
+                    member = entry[0]
+                    info = tarfile.TarInfo(member)
+                    if archive is None:
+                        info.size = entry[2]
+                        out.addfile(info, MemberStream(file, entry[1], entry[2]))
+                        continue
+                    info.size = stored[entry[1]].file_size
+                    with archive.open(stored[entry[1]]) as source:
+                        out.addfile(info, source)
+        except BrokenPipeError:
+            pass  # gleaner-cli stopped early; its message says why
+        except (OSError, EOFError, tarfile.TarError, zipfile.BadZipFile) as error:
+            reason = getattr(error, "strerror", None) or str(error) or type(error).__name__
+            failure.append(GleanerError(f"cannot read '{path}': {member}: {reason}", 2))
+        finally:
+            with contextlib.suppress(BrokenPipeError):
+                child.stdin.close()
+
+    feeder = threading.Thread(target=feed)
+    feeder.start()
+    output = child.stdout.read()
+    feeder.join()
+    child.wait()
+    errors.seek(0)
+    said = errors.read().decode(errors="replace").strip()
+    errors.close()
+    if failure:
+        raise failure[0]
+    if child.returncode != 0:
+        # gleaner-cli read the members from its standard input: the message names the archive.
+        message = said.replace("standard input", f"'{path}'")
+        status = child.returncode if 0 < child.returncode < 256 else 2
+        raise CliFailure(message or f"{cli} failed with status {child.returncode}", status)
+    return output
 
 
 def merge_lists(cli: str, options: list[str], *lists: bytes) -> bytes:
@@ -133,6 +219,14 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         help="workers of the local cluster, without --scheduler (default: 4, fewer on fewer cores)",
     )
     parser.add_argument(
+        "--batch",
+        metavar="MB",
+        type=natural,
+        default=64,
+        help="members of a tar or zip archive go to scan tasks in batches of at least MB "
+        "megabytes (default: 64; 0: one member a task)",
+    )
+    parser.add_argument(
         "--fan-in",
         metavar="N",
         type=fan_in,
@@ -192,6 +286,93 @@ def files_under(folder: str) -> Iterator[str]:
             path = os.path.abspath(os.path.join(root, name))
             if os.path.isfile(path):
                 yield path
+
+
+@dataclass
+class Task:
+    """What one scan task reads: a whole file, or some members of a tar or zip archive."""
+
+    path: str
+    kind: str = "file"  # or "tar", "zip"
+    members: list = field(default_factory=list)  # as scan_members takes them
+
+
+def plan_tasks(paths: list[str], batch_bytes: int) -> list[Task]:
+    """The scan tasks of the files: one a file, and for an archive whose members can be read
+    one by one, one a batch of members of at least `batch_bytes` (one a member for 0)."""
+    tasks = []
+    for path in paths:
+        split = archive_members(path)
+        if split is None:
+            tasks.append(Task(path))
+            continue
+        kind, members = split
+        batch: list = []
+        size = 0
+        for member, length in members:
+            batch.append(member)
+            size += length
+            if size >= batch_bytes:
+                tasks.append(Task(path, kind, batch))
+                batch, size = [], 0
+        if batch:
+            tasks.append(Task(path, kind, batch))
+    return tasks
+
+
+def is_tar_header(block: bytes) -> bool:
+    """Whether a 512-byte block is a tar header, by its checksum, as gleaner-cli tells one."""
+    stored = block[148:156].strip(b" \0")
+    if len(block) < 512 or not stored or any(c not in b"01234567" for c in stored):
+        return False
+    total = sum(block[:148]) + 8 * ord(" ") + sum(block[156:512])
+    return total != 8 * ord(" ") and int(stored, 8) == total
+
+
+def archive_members(path: str) -> tuple[str, list] | None:
+    """For an uncompressed tar archive or a zip archive, its kind and its members that are
+    regular files, each with its size; None for any other file, and for an archive that cannot
+    be read member by member here (damaged, sparse members, links with data), which one
+    gleaner-cli reads whole and judges itself."""
+    try:
+        with open(path, "rb") as file:
+            head = file.read(512)
+            if head.startswith(b"PK\x03\x04"):
+                file.seek(0)
+                return "zip", zip_members(file)
+            if is_tar_header(head):
+                file.seek(0)
+                return "tar", tar_members(file)
+    except (OSError, EOFError, tarfile.TarError, zipfile.BadZipFile, NotSplit):
+        pass
+    return None
+
+
+class NotSplit(Exception):
+    """An archive that goes to one task whole."""
+
+
+def zip_members(file) -> list:
+    members = []
+    with zipfile.ZipFile(file) as archive:
+        for index, info in enumerate(archive.infolist()):
+            # A mode without a file type, as many tools write, is that of a regular file.
+            kind = stat.S_IFMT(info.external_attr >> 16)
+            if info.is_dir() or kind not in (0, stat.S_IFREG):
+                continue
+            members.append(((info.filename, index), info.file_size))
+    return members
+
+
+def tar_members(file) -> list:
+    members = []
+    with tarfile.open(fileobj=file, mode="r:") as archive:
+        for info in archive:
+            if info.issparse() or (info.islnk() and info.size > 0):
+                raise NotSplit()
+            if info.isreg() and not info.islnk():
+                members.append(((info.name, info.offset_data, info.size), info.size))
+    return members
 
 
 def check_output(output: str | None) -> None:
@@ -267,7 +448,7 @@ def connect(scheduler: str | None, workers: int) -> Iterator[Client]:
         yield client
 
 
-def run_job(client: Client, cli: str, paths: list[str], args: argparse.Namespace) -> bytes:
+def run_job(client: Client, cli: str, tasks: list[Task], args: argparse.Namespace) -> bytes:
     """Submits the scans and the merge tree and returns the final list."""
     threads = ["--threads", str(args.threads)] if args.threads else []
     scan = [*threads, *(["--min", args.min] if args.min is not None else [])]
@@ -280,7 +461,12 @@ def run_job(client: Client, cli: str, paths: list[str], args: argparse.Namespace
 
     # Only the newest level of futures is kept, so that the cluster forgets each list once it
     # has been merged into the next.
-    level = [client.submit(scan_file, cli, scan, path, pure=False) for path in paths]
+    level = [
+        client.submit(scan_file, cli, scan, task.path, pure=False)
+        if task.kind == "file"
+        else client.submit(scan_members, cli, scan, task.path, task.kind, task.members, pure=False)
+        for task in tasks
+    ]
     while len(level) > args.fan_in:
         level = [
             client.submit(merge_lists, cli, inner, *level[start : start + args.fan_in], pure=False)
@@ -301,11 +487,11 @@ def main(argv: Sequence[str]) -> int:
         )
         return 2
     try:
-        paths = expand_inputs(args.inputs)
+        tasks = plan_tasks(expand_inputs(args.inputs), args.batch * 1000000)
         check_output(args.output)
         cli = find_cli(args.cli, local=args.scheduler is None)
         with connect(args.scheduler, args.workers) as client:
-            data = run_job(client, cli, paths, args)
+            data = run_job(client, cli, tasks, args)
         write_output(data, args.output)
     except CliFailure as error:
         print(error, file=sys.stderr)

@@ -49,13 +49,33 @@ printf 'Words before an open tag <a href="hiddenattribute\nhiddenline hiddenline
 printf 'window boredom quokka zebra\n' > inputs/more/short.txt
 printf 'Quokka and xylophone: rare words in a crossword.\n' > inputs/more/-rare.txt
 printf '' > inputs/more/empty.txt
+# Archives, whose members go to tasks of their own: in the tar, a member that ends inside a tag
+# before one whose words count, a gzip member (read as the bytes it is, as gleaner-cli reads an
+# archive's members), a folder and a link; in the zip, a folder and two members.
+mkdir -p packed/sub
+printf 'Quokka words <a href="hiddenmember\n' > packed/open.html
+printf 'After the tag: crossword\n' > packed/after.txt
+printf 'gzipped member words\n' | gzip -n > packed/member.gz
+printf 'Deep inside the archive\n' > packed/sub/deep.txt
+ln -s after.txt packed/link.txt
+tar -C packed -cf inputs/bundle.tar open.html after.txt member.gz sub link.txt
+"$python" - <<'PY'
+import zipfile
+with zipfile.ZipFile("inputs/more/bundle.zip", "w", zipfile.ZIP_DEFLATED) as archive:
+    archive.writestr("folder/", "")
+    archive.writestr("folder/one.txt", "Zipped xylophone <b>bold</b> zipped\n")
+    archive.writestr("two.html", '<p title="hiddenzip">Second member of the zip</p>\n')
+PY
 inputs=(inputs/story.txt inputs/page.html inputs/mail.eml inputs/opentag.html
-        inputs/more/short.txt inputs/more/-rare.txt inputs/more/empty.txt)
+        inputs/more/short.txt inputs/more/-rare.txt inputs/more/empty.txt
+        inputs/bundle.tar inputs/more/bundle.zip)
 
 # The reference itself must hold what the inputs give, or equal lists would prove nothing.
 "$cli" --counts --lf -- "${inputs[@]}" > reference.txt
-grep -qx $'crossword\t4' reference.txt || fail "gleaner-cli --counts gives no 'crossword<TAB>4'"
-grep -qx $'quokka\t2' reference.txt || fail "gleaner-cli --counts gives no 'quokka<TAB>2'"
+grep -qx $'crossword\t5' reference.txt || fail "gleaner-cli --counts gives no 'crossword<TAB>5'"
+grep -qx $'quokka\t3' reference.txt || fail "gleaner-cli --counts gives no 'quokka<TAB>3'"
+grep -qx $'xylophone\t2' reference.txt || fail "gleaner-cli --counts gives no 'xylophone<TAB>2'"
+grep -qx $'archive\t1' reference.txt || fail "gleaner-cli --counts gives no 'archive<TAB>1'"
 ! grep -q hidden reference.txt || fail "gleaner-cli --counts gives words from inside tags"
 
 # distributed ARGS -- GLEANER_CLI_ARGS: the example over the folder against gleaner-cli over
@@ -75,8 +95,8 @@ distributed() {
   echo "same list: ${ours[*]}"
 }
 
-# A fan-in of 2 makes a tree of three levels over the seven files.
-distributed --counts --fan-in 2 -m 2 -- --counts -m 2
+# One member a task and a fan-in of 2 make a tree of four levels over 13 scans.
+distributed --counts --fan-in 2 --batch 0 -m 2 -- --counts -m 2
 distributed -- # the plain list, CR LF
 distributed --lf --min-count 2 --fan-in 3 -- --lf --min-count 2
 distributed --counts --sort count --min-count 2 -- --counts --sort count --min-count 2
@@ -99,3 +119,16 @@ grep -qxF -f expected-error.txt actual-error.txt || {
 [[ ! -e failed.txt ]] || fail "a failing run leaves its output file"
 ! compgen -G '.gleaner-*' > /dev/null || fail "a failing run leaves a scratch file"
 echo "a failure on a worker fails the run"
+
+# So does a damaged archive, with gleaner-cli's status and the archive's name.
+head -c 2000 inputs/bundle.tar > damaged.tar
+status=0
+"$cli" damaged.tar 2> /dev/null || status=$?
+((status == 2)) || fail "gleaner-cli exits with $status on a damaged archive"
+actual_status=0
+"$python" "$script" --cli "$cli" --workers 2 --batch 0 -o failed.txt damaged.tar inputs/story.txt \
+  2> actual-error.txt || actual_status=$?
+((actual_status == status)) || fail "a damaged archive exits with $actual_status, gleaner-cli with $status"
+grep -qF "$PWD/damaged.tar" actual-error.txt || fail "the damaged archive is not named: $(cat actual-error.txt)"
+[[ ! -e failed.txt ]] || fail "a run on a damaged archive leaves its output file"
+echo "a damaged archive fails the run"
