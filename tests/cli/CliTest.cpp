@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <sstream>
@@ -58,6 +59,38 @@ class Cli : public ::testing::Test {
     return result;
   }
 
+  // Each command line succeeds, says nothing on standard error and writes `out`.
+  struct Written {
+    const char* args;
+    const char* out;
+  };
+  void ExpectWritten(std::initializer_list<Written> cases) const {
+    for (const Written& c : cases) {
+      SCOPED_TRACE(c.args);
+      const Result result = Run(c.args);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out, c.out);
+    }
+  }
+  // Each command line fails with `status` and the one message `err`, and writes nothing, to
+  // standard output or to out.txt.
+  struct Refused {
+    const char* args;
+    int status;
+    const char* err;
+  };
+  void ExpectRefused(std::initializer_list<Refused> cases) const {
+    for (const Refused& c : cases) {
+      SCOPED_TRACE(c.args);
+      const Result result = Run(c.args);
+      EXPECT_EQ(result.status, c.status);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(result.out, "");
+      EXPECT_FALSE(fs::exists(PathOf("out.txt")));
+    }
+  }
+
   fs::path folder_;
 };
 
@@ -73,10 +106,7 @@ TEST_F(Cli, StandardInputToStandardOutput) {
 
 TEST_F(Cli, Options) {
   Write("in.txt", "Don't e-mail a cat\n");
-  const struct {
-    const char* args;
-    const char* out;
-  } cases[] = {
+  ExpectWritten({
       {"in.txt", "cat\r\ndon\r\nmail\r\n"},
       {"-m 1 in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
       {"-m1 in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
@@ -91,13 +121,7 @@ TEST_F(Cli, Options) {
       {"in.txt -m 1 --lf", "a\ncat\ndon\ne\nmail\nt\n"},  // options after the files
       {"--min= in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
       {"-m '' in.txt", "a\r\ncat\r\ndon\r\ne\r\nmail\r\nt\r\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, c.out);
-  }
+  });
   EXPECT_EQ(Run("--version").out, "gleaner-cli " GLEANER_VERSION "\n");
   const Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
@@ -141,11 +165,7 @@ TEST_F(Cli, ThreadsAgree) {
 TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
   Write("in.txt", "some words\n");
   fs::create_directory(PathOf("folder"));
-  const struct {
-    const char* args;
-    int status;
-    const char* err;
-  } cases[] = {
+  ExpectRefused({
       {"missing.txt -o out.txt", 2,
        "gleaner-cli: cannot open 'missing.txt': No such file or directory\n"},
       {"in.txt folder -o out.txt", 2, "gleaner-cli: cannot open 'folder': Is a directory\n"},
@@ -189,15 +209,7 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
       {"--counts=1 in.txt", 1,
        "gleaner-cli: unknown option '--counts=1'\nTry 'gleaner-cli --help' for more "
        "information.\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(fs::exists(PathOf("out.txt")));
-  }
+  });
 }
 
 using fixtures::Filter;
@@ -307,10 +319,7 @@ TEST_F(Cli, DamagedArchivesGiveOneLineAndWriteNothing) {
 TEST_F(Cli, CountsMinimumCountAndOrder) {
   Write("in.txt", "The cat and the hat. THE END, and the cat\nsat <the>\n");
   Write("more.txt", "hat hat hat\n");
-  const struct {
-    const char* args;
-    const char* out;
-  } cases[] = {
+  ExpectWritten({
       {"--counts in.txt", "and\t2\r\ncat\t2\r\nend\t1\r\nhat\t1\r\nsat\t1\r\nthe\t4\r\n"},
       {"--counts --lf in.txt more.txt", "and\t2\ncat\t2\nend\t1\nhat\t4\nsat\t1\nthe\t4\n"},
       {"--counts --lf --min-count 2 in.txt", "and\t2\ncat\t2\nthe\t4\n"},
@@ -323,14 +332,7 @@ TEST_F(Cli, CountsMinimumCountAndOrder) {
       {"--sort word --counts --lf -m 4 in.txt", ""},
       {"--sort word --lf -m 1 in.txt", "and\ncat\nend\nhat\nsat\nthe\n"},
       {"--counts --sort count --min-count 2 --lf -j 4 in.txt", "the\t4\nand\t2\ncat\t2\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, c.out);
-  }
+  });
   EXPECT_EQ(Run("--counts -o out.txt in.txt").status, 0);
   EXPECT_EQ(Read("out.txt"), "and\t2\r\ncat\t2\r\nend\t1\r\nhat\t1\r\nsat\t1\r\nthe\t4\r\n");
 }
@@ -362,10 +364,7 @@ TEST_F(Cli, MergeOfWordLists) {
   Write("plain.txt", "apple\nzebra\n");
   Write("unsorted.txt", "zebra\t3\napple\ndog\t2\n");
   Write("empty.txt", "");
-  const struct {
-    const char* args;
-    const char* out;
-  } cases[] = {
+  ExpectWritten({
       {"--merge --counts --lf a.txt b.txt", "apple\t2\nbee\t5\ncat\t5\ndog\t1\n"},
       {"--merge --lf a.txt b.txt", "apple\nbee\ncat\ndog\n"},
       {"--merge a.txt b.txt", "apple\r\nbee\r\ncat\r\ndog\r\n"},
@@ -379,14 +378,7 @@ TEST_F(Cli, MergeOfWordLists) {
       {"--merge --counts --lf --sort count --min-count 4 a.txt b.txt", "bee\t5\ncat\t5\n"},
       {"--merge --lf -m 4 a.txt plain.txt", "apple\nzebra\n"},
       {"--merge --counts --lf -j 1 empty.txt", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, c.out);
-  }
+  });
   // From standard input, an output file, and lists in an archive.
   EXPECT_EQ(Run("--merge --counts --lf - b.txt", "cat a.txt | ").out,
             "apple\t2\nbee\t5\ncat\t5\ndog\t1\n");
@@ -403,27 +395,16 @@ TEST_F(Cli, MergeFailuresNameTheFileAndTheLine) {
   Write("count.txt", "apple\t12x\n");
   Write("lists.tar",
         Make(Format::kTar, Filter::kNone, {{"good.txt", "apple\n"}, {"bad.txt", "x\n\n"}}));
-  const struct {
-    const char* args;
-    const char* err;
-  } cases[] = {
-      {"--merge good.txt bad.txt -o out.txt",
+  ExpectRefused({
+      {"--merge good.txt bad.txt -o out.txt", 2,
        "gleaner-cli: 'bad.txt': line 3: 'Hello world' is not a word of the letters a to z\n"},
-      {"--merge --counts count.txt good.txt -o out.txt",
+      {"--merge --counts count.txt good.txt -o out.txt", 2,
        "gleaner-cli: 'count.txt': line 1: 'apple?12x' is not a word, a tab and a count\n"},
-      {"--merge lists.tar -o out.txt",
+      {"--merge lists.tar -o out.txt", 2,
        "gleaner-cli: 'lists.tar': bad.txt: line 2: an empty line, which is no word\n"},
-      {"--merge good.txt missing.txt -o out.txt",
+      {"--merge good.txt missing.txt -o out.txt", 2,
        "gleaner-cli: cannot open 'missing.txt': No such file or directory\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(fs::exists(PathOf("out.txt")));
-  }
+  });
   const Result piped = Run("--merge good.txt -", "cat bad.txt | ");
   EXPECT_EQ(piped.status, 2);
   EXPECT_EQ(piped.err,
