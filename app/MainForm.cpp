@@ -1,13 +1,12 @@
 #include "app/MainForm.h"
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/AboutForm.h"
 #include "app/Conversion.h"
 #include "app/HelpForm.h"
+#include "app/PaneLines.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/WinApi.h"
 
@@ -16,21 +15,6 @@ AnsiString ProgramTitle = "Gleaner V1.0";
 TMainForm1* MainForm1 = nullptr;
 
 namespace {
-
-// The input pane's lines as the conversion reads them, each read in place.
-class TPaneLines final : public gleaner::LineSource {
- public:
-  explicit TPaneLines(TCustomMemo* Memo) : FMemo(Memo) {}
-  std::size_t LineCount() const override {
-    return static_cast<std::size_t>(FMemo->Lines()->Count());
-  }
-  std::string_view Line(std::size_t Index) const override {
-    return FMemo->LineView(static_cast<int>(Index));
-  }
-
- private:
-  TCustomMemo* FMemo;
-};
 
 // The hour-glass from its construction to the end of the scope, however the scope ends.
 class THourGlass final {

@@ -19,6 +19,7 @@
 #include "app/Conversion.h"
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
+#include "app/PaneLines.h"
 #include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
@@ -102,19 +103,6 @@ int main(int argc, char** argv) {
 
   MainForm1->Edit2->SetText(FromWindow.string());
   // The engine's part of the conversion alone: the pane's lines as the window hands them over.
-  class TPaneLines final : public gleaner::LineSource {
-   public:
-    explicit TPaneLines(TCustomMemo* Memo) : FMemo(Memo) {}
-    std::size_t LineCount() const override {
-      return static_cast<std::size_t>(FMemo->Lines()->Count());
-    }
-    std::string_view Line(std::size_t Index) const override {
-      return FMemo->LineView(static_cast<int>(Index));
-    }
-
-   private:
-    TCustomMemo* FMemo;
-  };
   Start = Clock::now();
   const std::size_t Extracted = gleaner::ExtractWords(TPaneLines(MainForm1->Memo1), 3).size();
   const double Extract = Seconds(Start);

@@ -5,9 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <new>
 #include <random>
 #include <string>
@@ -20,23 +18,12 @@
 
 #include "app/Conversion.h"
 #include "app/conversion/ThreadTeam.h"
+#include "fixtures/Within.h"
 #include "reference/ReferenceConversion.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-// Fails the test, and stops the run, when the work does not end: a hang would otherwise hold
-// the test run until its time limit.
-template <class Work>
-auto Within(Work work) {
-  auto done = std::async(std::launch::async, work);
-  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    ADD_FAILURE() << "the work hangs";
-    std::abort();
-  }
-  return done.get();
-}
 
 std::string Text(std::size_t size) {
   std::mt19937 random(17);

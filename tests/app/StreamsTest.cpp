@@ -4,9 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -17,21 +15,12 @@
 #include <unistd.h>
 
 #include "app/Conversion.h"
+#include "fixtures/Within.h"
 #include "reference/ReferenceConversion.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-template <class Work>
-auto Within(Work work) {
-  auto done = std::async(std::launch::async, work);
-  if (done.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    ADD_FAILURE() << "the work hangs";
-    std::abort();
-  }
-  return done.get();
-}
 
 // Gives its text in reads of `step` bytes, then fails if told to.
 class Source final : public gleaner::ByteSource {
