@@ -454,16 +454,18 @@ bool TRegistryStore::DeleteKey(TKeyId Base, const TKeyPath& Path) {
   });
 }
 
-std::vector<AnsiString> TRegistryStore::SubKeyNames(TKeyId Key) {
+std::vector<AnsiString> TRegistryStore::NamesOf(TKeyId Key, TStatementId Id) {
   return Retry([&] {
     std::vector<AnsiString> Names;
     if (Key == 0 || !Reader()) return Names;
-    TQuery Q(*this, stSubKeys);
+    TQuery Q(*this, Id);
     Q.Bind(Key);
     while (Q.Next()) Names.push_back(Q.Bytes(0));
     return Names;
   });
 }
+
+std::vector<AnsiString> TRegistryStore::SubKeyNames(TKeyId Key) { return NamesOf(Key, stSubKeys); }
 
 bool TRegistryStore::HasSubKeys(TKeyId Key) {
   return Retry([&] {
@@ -489,14 +491,7 @@ std::optional<TStoredValue> TRegistryStore::ReadValue(TKeyId Key, const AnsiStri
 }
 
 std::vector<AnsiString> TRegistryStore::ValueNames(TKeyId Key) {
-  return Retry([&] {
-    std::vector<AnsiString> Names;
-    if (Key == 0 || !Reader()) return Names;
-    TQuery Q(*this, stValueNames);
-    Q.Bind(Key);
-    while (Q.Next()) Names.push_back(Q.Bytes(0));
-    return Names;
-  });
+  return NamesOf(Key, stValueNames);
 }
 
 bool TRegistryStore::WriteValue(TKeyId Key, const TKeyPath& Sub, bool MayCreate,

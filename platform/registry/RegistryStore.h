@@ -104,6 +104,8 @@ class TRegistryStore {
   void ApplySynchronous();
   void Exec(const char* Sql);
   sqlite3_stmt* Statement(TStatementId Id);
+  // The names that the statement, bound to Key, gives in its first column.
+  std::vector<AnsiString> NamesOf(TKeyId Key, TStatementId Id);
   [[noreturn]] void Fail(int Code) const;
   template <class F>
   auto Retry(F Operation) -> decltype(Operation());
