@@ -410,8 +410,7 @@ class ReadCount {
 
   std::uint64_t Done() const {
     std::lock_guard lock(mutex_);
-    if (reader_ != nullptr) return base_ + reader_->BytesRead();
-    return base_ + (collector_.BytesScanned() - scannedAtBase_);
+    return Current();
   }
   // Another input begins: what is read so far stays counted.
   void Begin() {
@@ -425,9 +424,13 @@ class ReadCount {
   }
 
  private:
+  // What is read so far, of the input being read through its reader or scanned.
+  std::uint64_t Current() const {
+    if (reader_ != nullptr) return base_ + reader_->BytesRead();
+    return base_ + (collector_.BytesScanned() - scannedAtBase_);
+  }
   void Settle() {
-    base_ = reader_ != nullptr ? base_ + reader_->BytesRead()
-                               : base_ + (collector_.BytesScanned() - scannedAtBase_);
+    base_ = Current();
     scannedAtBase_ = collector_.BytesScanned();
   }
 
