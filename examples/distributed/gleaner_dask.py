@@ -61,10 +61,14 @@ def run_cli(command: list[str]) -> bytes:
     except OSError as error:
         raise GleanerError(f"cannot run {command[0]}: {error.strerror}", 2) from None
     if done.returncode != 0:
-        message = done.stderr.decode(errors="replace").strip()
-        status = done.returncode if 0 < done.returncode < 256 else 2
-        raise CliFailure(message or f"{command[0]} failed with status {done.returncode}", status)
+        raise failed(command[0], done.returncode, done.stderr.decode(errors="replace").strip())
     return done.stdout
+
+
+def failed(cli: str, returncode: int, message: str) -> CliFailure:
+    """gleaner-cli's failure, with its own message and exit status (2 when it was killed)."""
+    status = returncode if 0 < returncode < 256 else 2
+    return CliFailure(message or f"{cli} failed with status {returncode}", status)
 
 
 def scan_file(cli: str, options: list[str], path: str) -> bytes:
@@ -146,9 +150,7 @@ def scan_members(cli: str, options: list[str], path: str, kind: str, members: li
         raise failure[0]
     if child.returncode != 0:
         # gleaner-cli read the members from its standard input: the message names the archive.
-        message = said.replace("standard input", f"'{path}'")
-        status = child.returncode if 0 < child.returncode < 256 else 2
-        raise CliFailure(message or f"{cli} failed with status {child.returncode}", status)
+        raise failed(cli, child.returncode, said.replace("standard input", f"'{path}'"))
     return output
 
 
