@@ -175,15 +175,16 @@ grep -qF "$PWD/damaged.tar" actual-error.txt || fail "the damaged archive is not
 echo "a damaged archive fails the run"
 
 # A zip member that cannot be read, by Python or by gleaner-cli, fails the run with gleaner-cli's
-# status and the archive's and the member's names, and leaves no output behind; the member
-# before it, which can be read, changes nothing.
+# status and the archive's and the member's names, and leaves no output behind, though the
+# member before it can be read.
 printf 'Unreadable member words\n' > packed/words.txt
 "$python" -c 'import sys, zlib; packer = zlib.compressobj(wbits=-15)
 sys.stdout.buffer.write(packer.compress(sys.stdin.buffer.read()) + packer.flush())' \
   < packed/words.txt > packed/words.deflate
 head -c 16 /dev/zero | tr '\0' '\377' > packed/damaged.deflate # an invalid block type
 mkdir -p unreadable
-(cd packed && zip -q ../unreadable/encrypted.zip plain.txt && zip -q -e -P secret ../unreadable/encrypted.zip words.txt)
+(cd packed && zip -q ../unreadable/encrypted.zip plain.txt &&
+  zip -q -e -P secret ../unreadable/encrypted.zip words.txt)
 # Short deflate data is deflate64 data too.
 zip_archive unreadable/deflate64.zip plain.txt:0:packed/plain.txt \
   words.txt:9:packed/words.deflate:packed/words.txt
@@ -230,7 +231,8 @@ printf 'shut folder words\n' > locked/shut/hidden.txt
 chmod 000 locked/shut
 unprivileged=()
 ((EUID != 0)) || unprivileged=(setpriv --bounding-set -all --inh-caps -all --ambient-caps -all)
-if "${unprivileged[@]}" ls locked/shut > /dev/null 2>&1; then
+if ! "${unprivileged[@]}" true 2> /dev/null ||
+  "${unprivileged[@]}" ls locked/shut > /dev/null 2>&1; then
   chmod 755 locked/shut
   ((EUID == 0)) || fail "a folder of mode 000 can be read"
   echo "skipped as root: an unreadable folder (setpriv cannot drop the capabilities here)"
