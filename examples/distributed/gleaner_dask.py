@@ -131,7 +131,7 @@ def scan_members(cli: str, options: list[str], path: str, kind: str, members: li
                         out.addfile(info, source)
         except BrokenPipeError:
             pass  # gleaner-cli stopped early; its message says why
-        except Exception as error:  # any: a member that cannot be read must not end the stream
+        except Exception as error:  # any at all: one not kept would pass the stream as complete
             reason = getattr(error, "strerror", None) or str(error) or type(error).__name__
             failure.append(GleanerError(f"cannot read '{path}': {member}: {reason}", 2))
         finally:
