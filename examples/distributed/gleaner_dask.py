@@ -131,7 +131,7 @@ def scan_members(cli: str, options: list[str], path: str, kind: str, members: li
                         out.addfile(info, source)
         except BrokenPipeError:
             pass  # gleaner-cli stopped early; its message says why
-        except (OSError, EOFError, tarfile.TarError, zipfile.BadZipFile) as error:
+        except Exception as error:  # any at all: one not kept would pass the stream as complete
             reason = getattr(error, "strerror", None) or str(error) or type(error).__name__
             failure.append(GleanerError(f"cannot read '{path}': {member}: {reason}", 2))
         finally:
@@ -180,7 +180,8 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         "inputs",
         nargs="+",
         metavar="INPUT",
-        help="a file, a folder (every file in it and below) or a glob pattern",
+        help="a file, a folder (every file in it and below) or, when no file has that name, a "
+        "glob pattern",
     )
     parser.add_argument(
         "-o", "--output", metavar="FILE", help="write the list to FILE instead of standard output"
@@ -262,13 +263,14 @@ def expand_inputs(inputs: Sequence[str]) -> list[str]:
     """The files named by the inputs, as absolute paths, in the order given.
 
     A name that is neither a folder nor a pattern is kept as it is, so that gleaner-cli reports
-    a missing or unreadable file in its own words.
+    a missing or unreadable file in its own words. A name of a file is never a pattern, whatever
+    characters it holds.
     """
     paths: list[str] = []
     for given in inputs:
         if given == "-":
             raise GleanerError("standard input cannot be shared with the workers; name files", 1)
-        if glob.escape(given) != given:  # it holds a wildcard
+        if glob.escape(given) != given and not os.path.lexists(given):  # a pattern
             matches = sorted(glob.glob(given, recursive=True))
             if not matches:
                 raise GleanerError(f"no file matches '{given}'", 2)
@@ -282,12 +284,17 @@ def expand_inputs(inputs: Sequence[str]) -> list[str]:
 
 
 def files_under(folder: str) -> Iterator[str]:
-    for root, folders, files in os.walk(folder):
+    """The files in the folder and below; a folder that cannot be read fails the run."""
+    for root, folders, files in os.walk(folder, onerror=unreadable_folder):
         folders.sort()
         for name in sorted(files):
             path = os.path.abspath(os.path.join(root, name))
             if os.path.isfile(path):
                 yield path
+
+
+def unreadable_folder(error: OSError) -> None:
+    raise GleanerError(f"cannot open '{os.path.abspath(error.filename)}': {error.strerror}", 2)
 
 
 @dataclass
@@ -334,8 +341,8 @@ def is_tar_header(block: bytes) -> bool:
 def archive_members(path: str) -> tuple[str, list] | None:
     """For an uncompressed tar archive or a zip archive, its kind and its members that are
     regular files, each with its size; None for any other file, and for an archive that cannot
-    be read member by member here (damaged, sparse members, links with data), which one
-    gleaner-cli reads whole and judges itself."""
+    be read member by member here (damaged, sparse members, links with data, zip members that
+    Python cannot unpack), which one gleaner-cli reads whole and judges itself."""
     try:
         with open(path, "rb") as file:
             head = file.read(512)
@@ -354,6 +361,11 @@ class NotSplit(Exception):
     """An archive that goes to one task whole."""
 
 
+# The zip methods that Python unpacks: stored, deflate, bzip2, lzma.
+ZIP_METHODS = {zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED, zipfile.ZIP_BZIP2, zipfile.ZIP_LZMA}
+ZIP_ENCRYPTED = 0x1  # of the general purpose flags
+
+
 def zip_members(file) -> list:
     members = []
     with zipfile.ZipFile(file) as archive:
@@ -362,6 +374,9 @@ def zip_members(file) -> list:
             kind = stat.S_IFMT(info.external_attr >> 16)
             if info.is_dir() or kind not in (0, stat.S_IFREG):
                 continue
+            # gleaner-cli reads more methods (zstd), and names the member it cannot read.
+            if info.flag_bits & ZIP_ENCRYPTED or info.compress_type not in ZIP_METHODS:
+                raise NotSplit()
             members.append(((info.filename, index), info.file_size))
     return members
 

@@ -26,6 +26,8 @@ fail() {
   exit 1
 }
 
+# A run cut short may have left a folder that cannot be read.
+[[ ! -d $work ]] || chmod -R u+rwX "$work"
 rm -rf "$work"
 mkdir -p "$work/inputs/more"
 cd "$work"
@@ -66,9 +68,39 @@ with zipfile.ZipFile("inputs/more/bundle.zip", "w", zipfile.ZIP_DEFLATED) as arc
     archive.writestr("folder/one.txt", "Zipped xylophone <b>bold</b> zipped\n")
     archive.writestr("two.html", '<p title="hiddenzip">Second member of the zip</p>\n')
 PY
+# zip_archive NAME MEMBER:METHOD:FILE[:TEXT]...: a zip archive whose members hold the bytes of
+# FILE as they are, marked as packed with METHOD (0 stored, 8 deflate, 9 deflate64, 93 zstd) and
+# with the CRC and size of the text they stand for, TEXT's (FILE's when not given). So it holds
+# members that Python cannot write.
+zip_archive() {
+  "$python" - "$@" <<'PY'
+import struct, sys, zipfile, zlib
+name, members = sys.argv[1], [(given + ":").split(":")[:4] for given in sys.argv[2:]]
+with zipfile.ZipFile(name, "w") as archive:
+    for member, _, file, _ in members:
+        archive.write(file, member)
+with zipfile.ZipFile(name) as archive:
+    infos, central = archive.infolist(), archive.start_dir
+data = bytearray(open(name, "rb").read())
+for info, (_, method, file, text_file) in zip(infos, members):
+    text = open(text_file or file, "rb").read()
+    for at in (info.header_offset + 8, central + 10):  # in the local header and the central entry
+        struct.pack_into("<H", data, at, int(method))
+        struct.pack_into("<I", data, at + 6, zlib.crc32(text))
+        struct.pack_into("<I", data, at + 14, len(text))
+    central += 46 + sum(struct.unpack_from("<3H", data, central + 28))
+open(name, "wb").write(data)
+PY
+}
+# A zstd member, which gleaner-cli reads and Python cannot: its words count all the same.
+printf 'Plain member of the zip\n' > packed/plain.txt
+printf 'Zstandard member words\n' > packed/zstd.txt
+zstd -q -c packed/zstd.txt > packed/zstd.txt.zst
+zip_archive inputs/more/zstd.zip plain.txt:0:packed/plain.txt \
+  zstd.txt:93:packed/zstd.txt.zst:packed/zstd.txt
 inputs=(inputs/story.txt inputs/page.html inputs/mail.eml inputs/opentag.html
         inputs/more/short.txt inputs/more/-rare.txt inputs/more/empty.txt
-        inputs/bundle.tar inputs/more/bundle.zip)
+        inputs/bundle.tar inputs/more/bundle.zip inputs/more/zstd.zip)
 
 # The reference itself must hold what the inputs give, or equal lists would prove nothing.
 "$cli" --counts --lf -- "${inputs[@]}" > reference.txt
@@ -76,26 +108,35 @@ grep -qx $'crossword\t5' reference.txt || fail "gleaner-cli --counts gives no 'c
 grep -qx $'quokka\t3' reference.txt || fail "gleaner-cli --counts gives no 'quokka<TAB>3'"
 grep -qx $'xylophone\t2' reference.txt || fail "gleaner-cli --counts gives no 'xylophone<TAB>2'"
 grep -qx $'archive\t1' reference.txt || fail "gleaner-cli --counts gives no 'archive<TAB>1'"
+grep -qx $'zstandard\t1' reference.txt || fail "gleaner-cli --counts gives no 'zstandard<TAB>1'"
 ! grep -q hidden reference.txt || fail "gleaner-cli --counts gives words from inside tags"
+
+# same_list ARGS -- GLEANER_CLI_ARGS: the example's list with ARGS (options and inputs) against
+# gleaner-cli's with its own.
+same_list() {
+  local ours=()
+  while [[ $1 != -- ]]; do ours+=("$1"); shift; done
+  shift
+  rm -f expected.txt actual.txt
+  "$cli" -o expected.txt "$@"
+  if ! "$python" "$script" --cli "$cli" --workers 2 -o actual.txt "${ours[@]}" 2> errors.txt; then
+    cat errors.txt >&2
+    fail "the example failed with ${ours[*]}"
+  fi
+  cmp expected.txt actual.txt || fail "the example with ${ours[*]} differs from gleaner-cli $*"
+  echo "same list: ${ours[*]}"
+}
 
 # distributed ARGS -- GLEANER_CLI_ARGS: the example over the folder against gleaner-cli over
 # the files, both with the options given.
 distributed() {
-  local ours=() theirs=()
+  local ours=()
   while [[ $1 != -- ]]; do ours+=("$1"); shift; done
   shift
-  theirs=("$@")
-  rm -f expected.txt actual.txt
-  "$cli" "${theirs[@]}" -o expected.txt -- "${inputs[@]}"
-  if ! "$python" "$script" --cli "$cli" --workers 2 "${ours[@]}" -o actual.txt inputs 2> errors.txt; then
-    cat errors.txt >&2
-    fail "the example failed with ${ours[*]}"
-  fi
-  cmp expected.txt actual.txt || fail "the example with ${ours[*]} differs from gleaner-cli ${theirs[*]}"
-  echo "same list: ${ours[*]}"
+  same_list "${ours[@]}" inputs -- "$@" -- "${inputs[@]}"
 }
 
-# One member a task and a fan-in of 2 make a tree of four levels over 13 scans.
+# One member a task and a fan-in of 2 make a tree of four levels over 14 scans.
 distributed --counts --fan-in 2 --batch 0 -m 2 -- --counts -m 2
 distributed -- # the plain list, CR LF
 distributed --lf --min-count 2 --fan-in 3 -- --lf --min-count 2
@@ -132,3 +173,84 @@ actual_status=0
 grep -qF "$PWD/damaged.tar" actual-error.txt || fail "the damaged archive is not named: $(cat actual-error.txt)"
 [[ ! -e failed.txt ]] || fail "a run on a damaged archive leaves its output file"
 echo "a damaged archive fails the run"
+
+# A zip member that cannot be read, by Python or by gleaner-cli, fails the run with gleaner-cli's
+# status and the archive's and the member's names, and leaves no output behind, though the
+# member before it can be read.
+printf 'Unreadable member words\n' > packed/words.txt
+"$python" -c 'import sys, zlib; packer = zlib.compressobj(wbits=-15)
+sys.stdout.buffer.write(packer.compress(sys.stdin.buffer.read()) + packer.flush())' \
+  < packed/words.txt > packed/words.deflate
+head -c 16 /dev/zero | tr '\0' '\377' > packed/damaged.deflate # an invalid block type
+mkdir -p unreadable
+(cd packed && zip -q ../unreadable/encrypted.zip plain.txt &&
+  zip -q -e -P secret ../unreadable/encrypted.zip words.txt)
+# Short deflate data is deflate64 data too.
+zip_archive unreadable/deflate64.zip plain.txt:0:packed/plain.txt \
+  words.txt:9:packed/words.deflate:packed/words.txt
+# Deflate data marked as zstd: neither can read it.
+zip_archive unreadable/zstd.zip plain.txt:0:packed/plain.txt \
+  words.txt:93:packed/words.deflate:packed/words.txt
+# Damage that Python finds only as the worker reads the member.
+zip_archive unreadable/damaged.zip plain.txt:0:packed/plain.txt \
+  words.txt:8:packed/damaged.deflate:packed/words.txt
+for archive in encrypted deflate64 zstd damaged; do
+  path=$PWD/unreadable/$archive.zip
+  named="cannot read '$path': words.txt: "
+  status=0
+  "$cli" --counts -- "$path" 2> expected-error.txt || status=$?
+  ((status == 2)) && grep -qF "$named" expected-error.txt ||
+    fail "gleaner-cli reads $archive.zip: status $status, $(cat expected-error.txt)"
+  for batch in 0 64; do
+    actual_status=0
+    "$python" "$script" --cli "$cli" --workers 2 --batch $batch -o failed.txt \
+      inputs/story.txt "$path" 2> actual-error.txt || actual_status=$?
+    ((actual_status == status)) ||
+      fail "$archive.zip with --batch $batch exits with $actual_status, gleaner-cli with $status"
+    grep -qF "$named" actual-error.txt ||
+      fail "$archive.zip with --batch $batch does not name its member: $(cat actual-error.txt)"
+    [[ ! -e failed.txt ]] || fail "a run on $archive.zip leaves its output file"
+  done
+  echo "an unreadable member fails the run: $archive.zip"
+done
+
+# A file name with glob characters names that file; a name of no file is a pattern.
+mkdir -p globbed
+printf 'bracketed name\n' > 'globbed/r[1].txt'
+printf 'first plain name\n' > globbed/r1.txt
+printf 'second plain name\n' > globbed/r2.txt
+same_list 'globbed/r[1].txt' -- -- 'globbed/r[1].txt'
+same_list 'globbed/r[12].txt' -- -- globbed/r1.txt globbed/r2.txt
+
+# A folder below an input folder that cannot be read fails the run, as a file that cannot be
+# opened fails gleaner-cli, and leaves no output behind. Root reads any folder, so as root the
+# case runs without the capabilities that let it.
+mkdir -p locked/shut
+printf 'open folder words\n' > locked/open.txt
+printf 'shut folder words\n' > locked/shut/hidden.txt
+chmod 000 locked/shut
+unprivileged=()
+((EUID != 0)) || unprivileged=(setpriv --bounding-set -all --inh-caps -all --ambient-caps -all)
+if ! "${unprivileged[@]}" true 2> /dev/null ||
+  "${unprivileged[@]}" ls locked/shut > /dev/null 2>&1; then
+  chmod 755 locked/shut
+  ((EUID == 0)) || fail "a folder of mode 000 can be read"
+  echo "skipped as root: an unreadable folder (setpriv cannot drop the capabilities here)"
+else
+  hidden=$PWD/locked/shut/hidden.txt
+  status=0
+  "${unprivileged[@]}" "$cli" -- "$hidden" 2> expected-error.txt || status=$?
+  reason=$(sed -n "s|.*cannot open '$hidden': ||p" expected-error.txt)
+  ((status != 0)) && [[ -n $reason ]] ||
+    fail "gleaner-cli does not report the unreadable file: $(cat expected-error.txt)"
+  actual_status=0
+  "${unprivileged[@]}" "$python" "$script" --cli "$cli" --workers 2 -o failed.txt locked \
+    2> actual-error.txt || actual_status=$?
+  chmod 755 locked/shut
+  ((actual_status == status)) ||
+    fail "an unreadable folder exits with $actual_status, gleaner-cli on such a file with $status"
+  grep -qF "cannot open '$PWD/locked/shut': $reason" actual-error.txt ||
+    fail "the unreadable folder is not reported: $(cat actual-error.txt)"
+  [[ ! -e failed.txt ]] || fail "a run on an unreadable folder leaves its output file"
+  echo "an unreadable folder fails the run"
+fi
