@@ -3,11 +3,18 @@
 #   ./build.sh start   install what is missing, build, and start Gleaner
 #   ./build.sh test    install what is missing, build, and run every test
 #   ./build.sh build   install what is missing and build
+#   ./build.sh package install what is missing, build, and make the Debian packages
+#                      (build/<preset>/packages)
 # Set GLEANER_PRESET to choose another CMake preset (release, ci, debug).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
+          dpkg-dev            # dpkg-shlibdeps: the packages' dependencies
+          lintian             # checks the packages
+          desktop-file-utils  # desktop-file-validate: the desktop entry
+          appstream           # appstreamcli validate: the program's metadata
+          man-db              # man -w: the installed manual pages
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
           clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed)
@@ -42,7 +49,13 @@ case ${1:-} in
     ctest --preset "$preset" -j "$(nproc)" ;;
   build)
     build ;;
+  package)
+    build
+    # Every package is made afresh; CPack's staging copy of the files goes once they are made.
+    rm -rf build/"$preset"/packages
+    (cd build/"$preset" && cpack --config CPackConfig.cmake)
+    rm -rf build/"$preset"/packages/_CPack_Packages ;;
   *)
-    echo "usage: $0 start|test|build" >&2
+    echo "usage: $0 start|test|build|package" >&2
     exit 1 ;;
 esac
