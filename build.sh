@@ -60,6 +60,8 @@ case ${1:-} in
     cmake --build --preset "$preset" --target docs ;;
   package)
     build
+    # The development package holds the API reference.
+    cmake --build --preset "$preset" --target docs
     # Every package is made afresh; CPack's staging copy of the files goes once they are made.
     rm -rf build/"$preset"/packages
     (cd build/"$preset" && cpack --config CPackConfig.cmake)

@@ -40,6 +40,10 @@ foreach(group program gallery development)
     message(FATAL_ERROR "nothing staged for ${package} in ${root}")
   endif()
 
+  if(group STREQUAL "development" AND NOT EXISTS ${root}/usr/${CPACK_GLEANER_REFERENCE_DIR}/index.html)
+    message(FATAL_ERROR "the API reference is missing from ${package}: build the target docs first")
+  endif()
+
   set(doc ${root}/usr/share/doc/${package})
   configure_file(${CPACK_GLEANER_SOURCE_DIR}/cmake/debian/copyright.in ${doc}/copyright @ONLY)
   configure_file(${CPACK_GLEANER_SOURCE_DIR}/cmake/debian/changelog.in ${doc}/changelog.Debian

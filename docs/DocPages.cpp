@@ -240,6 +240,7 @@ class TScratchHome {
       fs::create_directories(FPath / Folder);
     setenv("HOME", FPath.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (FPath / ".config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", FPath.c_str(), 1);
     unsetenv("XDG_DESKTOP_DIR");
   }
   ~TScratchHome() {

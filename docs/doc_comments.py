@@ -10,11 +10,16 @@ turns into Doxygen's documentation comments:
   declaration after it up to the next comment or blank line (a getter and its setter, a list
   of events).
 - A comment after a declaration or an enumeration value on its line documents it.
-- A comment followed by a blank line heads a part of the code and is no documentation.
+- A comment followed by a blank line heads a part of the code and is no documentation, except
+  a heading of a class under a rule ("// ----" then "// TName: what it is"), which documents
+  that class.
 - In a comment, lines indented by two spaces or more after an empty comment line are code.
+- Every streamable class declares StaticClass() as Classes.h describes; where the declaration
+  has no comment of its own, TObject::StaticClass() documents it.
 
 The lines keep their numbers (so that Doxygen's warnings point into the header), except that
-a header whose opening comment has no empty line gets one line more at its top.
+a comment that ends in code, or an opening comment without an empty line for Doxygen's
+command, takes a line more.
 
     doc_comments.py HEADER    writes the filtered header to standard output
 """
@@ -27,6 +32,9 @@ OPENS_SCOPE = re.compile(r"^\s*(template\s*<.*>\s*)?(class|struct|union|enum|nam
 TRAILING = re.compile(r"^(?P<code>.*?[;,])(?P<space>\s+)//(?!/)\s?(?P<text>.*)$")
 CLASS_DEFINITION = re.compile(r"^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{]")
 NAMES_CLASS = re.compile(r"^\s*(T\w+)\b")
+RULE = re.compile(r"^\s*-{8,}\s*$")
+HEADING = re.compile(r"^\s*(T\w+)(?: / T\w+)*: ")
+STATIC_CLASS = re.compile(r"^(\s*)(static const TClassInfo& StaticClass\(\);)")
 
 
 def escape(text):
@@ -82,6 +90,18 @@ def doc_block(indent, texts):
     return out
 
 
+def javadoc(lines):
+    """/// lines as one /** */ block on the same lines, whose first sentence is its brief."""
+    indent = lines[0][: len(lines[0]) - len(lines[0].lstrip())]
+    texts = [line.strip()[4:] if line.strip().startswith("/// ") else "" for line in lines]
+    if len(texts) == 1:
+        return [f"{indent}/** {texts[0]} */"]
+    block = [f"{indent}/** {texts[0]}".rstrip()]
+    block += [f"{indent} * {text}".rstrip() for text in texts[1:-1]]
+    block.append(f"{indent} * {texts[-1]} */" if texts[-1] else f"{indent} */")
+    return block
+
+
 def read_block(lines, i):
     """The comment lines from line i at one indentation: (indentation, texts, the end)."""
     indent = COMMENT.match(lines[i]).group(1)
@@ -131,12 +151,6 @@ def documented_trailing(line):
     return f"{m.group('code')}{m.group('space')}///< {escape(m.group('text'))}"
 
 
-def closing_group(line):
-    """The last line of a member group, with the group's end before any comment on it."""
-    code = code_part(line).rstrip()
-    return f"{code} /**@}}*/{line[len(code):]}"
-
-
 def opening_comment(lines, i, classes):
     """The header's opening comment from line i as the file's or its class's documentation."""
     indent, texts, end = read_block(lines, i)
@@ -151,7 +165,18 @@ def opening_comment(lines, i, classes):
             break
     else:
         block.insert(0, command)
-    return block, end
+    return javadoc(block), end
+
+
+def class_heading(indent, texts, classes):
+    """A heading "// ----" then "// TName: what it is" of a class the header defines, as that
+    class's documentation; None for any other heading."""
+    if len(texts) < 2 or not RULE.match(texts[0]):
+        return None
+    named = HEADING.match(texts[1])
+    if not named or named.group(1) not in classes:
+        return None
+    return javadoc([f"{indent}/// \\class {named.group(1)}"] + doc_block(indent, texts[1:]))
 
 
 def filter_header(lines):
@@ -165,33 +190,41 @@ def filter_header(lines):
         block, i = opening_comment(lines, i, classes)
         out.extend(block)
 
-    group_end = None  # the line before which the open member group closes
+    group_end = None  # the line at which the open member group closes
     while i < len(lines):
-        if group_end == i:
-            out[-1] = closing_group(out[-1])
+        first = len(out)
+        closes = group_end == i
+        if closes:
             group_end = None
-        m = COMMENT.match(lines[i])
-        if not m:
-            out.append(documented_trailing(lines[i]))
+        if not COMMENT.match(lines[i]):
+            line = documented_trailing(lines[i])
+            previous = lines[i - 1] if i else ""
+            if STATIC_CLASS.match(line) and not COMMENT.match(previous):
+                line = STATIC_CLASS.sub(r"\1/** \\copydoc TObject::StaticClass() */ \2", line)
+            out.append(line)
             i += 1
-            continue
-        indent, texts, end = read_block(lines, i)
-        following = lines[end] if end < len(lines) else ""
-        if (not following.strip() or following.lstrip().startswith(("#", "}"))
-                or ACCESS.match(following)):
-            out.extend(lines[i:end])
+        else:
+            indent, texts, end = read_block(lines, i)
+            following = lines[end] if end < len(lines) else ""
+            if (not following.strip() or following.lstrip().startswith(("#", "}"))
+                    or ACCESS.match(following)):
+                out.extend(class_heading(indent, texts, classes) or lines[i:end])
+            else:
+                block = javadoc(doc_block(indent, texts))
+                found = declarations(lines, end) if group_end is None else None
+                if found and found[1] >= 2:
+                    block[0] = f"{indent}/**@{{*/ {block[0].lstrip()}"
+                    group_end = found[0]
+                out.extend(block)
             i = end
-            continue
-        block = doc_block(indent, texts)
-        if group_end is None:
-            found = declarations(lines, end)
-            if found and found[1] >= 2:
-                block[0] = f"{indent}/**@{{*/ {block[0].lstrip()}"
-                group_end = found[0]
-        out.extend(block)
-        i = end
+        if closes:
+            # The group's end opens the line after its last declaration, before anything else
+            # on it (a trailing comment of that declaration stays its own).
+            line = out[first]
+            stripped = line.lstrip()
+            out[first] = f"{line[: len(line) - len(stripped)]}/**@}}*/ {stripped}".rstrip()
     if group_end is not None:
-        out[-1] = closing_group(out[-1])
+        out.append("/**@}*/")
     return out
 
 
