@@ -114,7 +114,7 @@ install(FILES ${gleaner_generated}/${GLEANER_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Gleaner_Program)
 install(FILES ${gleaner_generated}/${GLEANER_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Gleaner_Program)
-set(GLEANER_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(GLEANER_ICON_SIZES 16 22 24 32 48 64 128 256 CACHE INTERNAL "The sizes of the icon's pictures")
 foreach(size ${GLEANER_ICON_SIZES})
   install(FILES ${PROJECT_SOURCE_DIR}/resources/gleaner-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
