@@ -9,11 +9,7 @@
 find_program(GLEANER_GZIP gzip REQUIRED)
 
 function(gleaner_run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
+  execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 function(gleaner_gzip file)
@@ -28,7 +24,6 @@ string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" valid "${CPACK_GLEANER_RELEASE
 if(NOT valid)
   message(FATAL_ERROR "GLEANER_RELEASE_DATE is not YYYY-MM-DD: ${CPACK_GLEANER_RELEASE_DATE}")
 endif()
-set(ENV{SOURCE_DATE_EPOCH} "")
 execute_process(COMMAND date -u -R -d "${CPACK_GLEANER_RELEASE_DATE} 12:00:00"
   OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
