@@ -17,6 +17,8 @@ set(GLEANER_COPYRIGHT "Copyright © 2026 Copperkettle Software" CACHE STRING
   "The copyright line of the about box")
 set(GLEANER_APP_ID "example.copperkettle.Gleaner" CACHE STRING
   "The program's id on the desktop: the names of its desktop entry, metadata and icon")
+set(GLEANER_SCREENSHOT_URL "${GLEANER_MAKER_URL}screenshots/" CACHE STRING
+  "The web folder of the program's screenshots that its metadata names (the docs target makes them)")
 
 set(gleaner_generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
 
@@ -98,19 +100,26 @@ endif()
 # --- The program -------------------------------------------------------------------------------
 add_executable(gleaner ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(gleaner PRIVATE gleaner_forms gleaner_warnings)
-install(TARGETS gleaner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gleaner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Gleaner_Program)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/gleaner.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT Gleaner_Program)
 
+# The desktop entry, the AppStream metadata and the icon: the icon theme's scalable drawing and
+# a picture at each of its fixed sizes.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/gleaner.desktop.in
                ${gleaner_generated}/${GLEANER_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/gleaner.metainfo.xml.in
                ${gleaner_generated}/${GLEANER_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${gleaner_generated}/${GLEANER_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Gleaner_Program)
 install(FILES ${gleaner_generated}/${GLEANER_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/gleaner.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME ${GLEANER_APP_ID}.png)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/gleaner-48.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps RENAME ${GLEANER_APP_ID}.png)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Gleaner_Program)
+set(GLEANER_ICON_SIZES 16 22 24 32 48 64 128 256 CACHE INTERNAL "The sizes of the icon's pictures")
+foreach(size ${GLEANER_ICON_SIZES})
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/gleaner-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${GLEANER_APP_ID}.png COMPONENT Gleaner_Program)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/gleaner.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${GLEANER_APP_ID}.svg)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${GLEANER_APP_ID}.svg COMPONENT Gleaner_Program)

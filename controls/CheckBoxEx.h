@@ -35,6 +35,8 @@ class TCheckBoxEx : public TCustomControl {
 
   void Dispatch(TMessage& Message) override;
   ~TCheckBoxEx() override;
+  // An unchecked, enabled box with an empty caption, a tab stop, taking its parent's colour,
+  // owned by AOwner; the inner box and label are owned by the control.
   explicit TCheckBoxEx(TComponent* AOwner);
 
   // Whether the box is checked. Default: false.
@@ -74,9 +76,15 @@ class TCheckBoxEx : public TCustomControl {
   void DoEnter() override;
   AnsiString GetText() const override;
 
+  // The inner box was clicked: Checked follows it and OnClick is raised (not while a layout
+  // is read).
   void CheckBoxClick(TObject* Sender);
+  // The label was clicked: the box takes the focus when it can, and Checked turns over.
   void LabelClick(TObject* Sender);
+  // The inner box gained or lost the focus: repaints, so that the focus mark follows.
   void CheckBoxEnterExit(TObject* Sender);
+  // Answers the erase message: while the control is transparent the parent's face is left
+  // alone.
   void OnEraseBkgnd(TMessage& Message);
 
  private:

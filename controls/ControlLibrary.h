@@ -14,4 +14,5 @@
 // (RegisterPlatformClasses). It puts nothing on a designer's palette: that is each unit's
 // Register. Calling it again does nothing more.
 
+// Registers the library's controls and the platform's classes with the class registry.
 void RegisterControlLibrary();

@@ -69,11 +69,13 @@ class TTreeItemData {
 // An entry of the icon cache: where the image of one icon location stands in the image list.
 class TTreeIconInfo {
  public:
+  // The entry of the location (AIconFile, AIconIndex), whose image is AImageListIndex.
   TTreeIconInfo(const AnsiString& AIconFile, int AIconIndex, int AImageListIndex);
   ~TTreeIconInfo();
 
   int IconIndex;       // the icon's index within IconFile, as the shell gave it
   int ImageListIndex;  // -1 when the image list refused the icon
+  // The file that holds the icon, as the shell named it.
   AnsiString IconFile;
 };
 
@@ -99,6 +101,8 @@ class TDirectoryTreeView : public TCustomTreeView {
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
   ~TDirectoryTreeView() override;
+  // A tree that shows the folders (ObjectTypes {otFolders}), owned by AOwner; the first
+  // instance sets up the state that all share. The tree is filled when its window is made.
   explicit TDirectoryTreeView(TComponent* AOwner);
 
   // Objects outside the file system may be selected; takes effect at the next change of the
@@ -121,8 +125,16 @@ class TDirectoryTreeView : public TCustomTreeView {
   bool EnableFloppyB() const { return FEnableFloppyB; }
   void SetEnableFloppyB(bool Value);
 
+  // Raised when the selection has moved to an object of the file system (or to a simple
+  // node), with its path as GetDirectory gives it and its node data. Default: none.
   TDirOpenedEvent OnDirOpened;
+  // Raised before the selection moves to another node, with its path and node data; a handler
+  // that sets AllowOpen to false keeps the selection where it is. Not raised for an object
+  // outside the file system while NonFileSysEnabled is false: that move is refused.
+  // Default: none.
   TDirOpeningEvent OnDirOpening;
+  // Raised whenever the tree has been filled from the shell (when its window is made, and so
+  // at every rebuild), also when it stays empty. Default: none.
   TNotifyEvent OnFilled;
 
   // The path of the selected node (GetPathForNode with Flags, the shell's SHGDN_ values); the
@@ -158,13 +170,25 @@ class TDirectoryTreeView : public TCustomTreeView {
   void CreateWnd() override;
   void DestroyWnd() override;
 
+  // Adds the desktop as the root, expands it and its first child, and raises OnFilled.
   void FillTree();
+  // Adds the object of IdList under Parent, labelled with its name in ParentFolder (the folder
+  // that holds it), when the floppy settings let its label pass and it has one of the
+  // attributes of ObjectTypes; Folder is the object opened as a folder. The node's data takes
+  // IdList over, or it is freed. Gives the new node, or nullptr.
   TTreeNode* AddChildNode(TTreeNode* Parent, LPITEMIDLIST IdList, IShellFolder* Folder,
                           IShellFolder* ParentFolder);
+  // Sets FAttrMask from ObjectTypes.
   void SetAttrMask();
+  // Makes the window, and with it the whole tree, anew and selects the folder that was
+  // selected; does nothing while a layout is read.
   void RecreateWndSafe();
+  // The child of Node whose object is Id in Folder, or nullptr.
   TTreeNode* FindChildNode(IShellFolder* Folder, TTreeNode* Node, LPCITEMIDLIST Id);
+  // Gives Node its images, closed and open, from the shared icon cache and image list.
   void AddIcon(TTreeNode* Node, IShellFolder* Folder);
+  // Adds the icon at (FileName, IconIndex) that Extractor gives to the shared image list;
+  // gives its position, or -1 when there is none.
   int ExtractIconToImageList(IExtractIconA* Extractor, const AnsiString& FileName, int IconIndex);
 
   // The handlers of the inherited tree events.
@@ -184,7 +208,10 @@ class TDirectoryTreeView : public TCustomTreeView {
   // give it.
   static AnsiString DesktopPath;
 
+  // The shell attributes of ObjectTypes: an object is shown when it has one of them.
   std::uint32_t FAttrMask = SFGAO_FOLDER;
+  // While the control is designed, expanding a node is refused as long as this holds; FillTree
+  // clears it while it expands the first two nodes.
   bool FLockDesignExpand = true;
 
  private:

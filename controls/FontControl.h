@@ -46,6 +46,8 @@ class TFontControl : public TCustomControl {
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
   ~TFontControl() override;
+  // A control with its name list, size field and arrows, and no tool buttons (Tools []), owned
+  // by AOwner; the inner controls are owned by the control.
   explicit TFontControl(TComponent* AOwner);
 
   // The buttons shown. Setting another set destroys the buttons and builds them anew (up);

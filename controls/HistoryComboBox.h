@@ -34,6 +34,7 @@ class THistoryComboBox : public TCustomComboBox {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // An empty combo box with a HistorySize of 10, owned by AOwner.
   explicit THistoryComboBox(TComponent* AOwner);
 
   // How many entries SaveState writes and LoadState reads, at most; 0 or less stores none.

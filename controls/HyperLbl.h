@@ -26,6 +26,8 @@ class THyperLabel : public TLabel {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // A link with the hand cursor, an underlined clNavy font, HyperColour clBlue, PressedColour
+  // clRed and no URL, owned by AOwner.
   explicit THyperLabel(TComponent* AOwner);
 
   // The font colour while the pointer is over the label. No default: always stored (the
@@ -46,7 +48,10 @@ class THyperLabel : public TLabel {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
+  // The pointer came over the label: its font takes HyperColour (PressedColour while a button
+  // is held), and the colour it had is kept for CMMouseLeave.
   void CMMouseEnter(TCMMouseEnter& Message);
+  // The pointer left the label: its font takes back the colour it had.
   void CMMouseLeave(TCMMouseEnter& Message);
 
  private:

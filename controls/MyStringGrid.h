@@ -18,6 +18,7 @@ class TMyStringGrid : public TStringGrid {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // A string grid with the platform grid's defaults, owned by AOwner.
   explicit TMyStringGrid(TComponent* AOwner);
 };
 

@@ -54,6 +54,8 @@ class TNewScrollBar : public TCustomControl {
 
   void Dispatch(TMessage& Message) override;
   ~TNewScrollBar() override;
+  // A horizontal bar of Range 1, Page 1 and Position 0 (so hidden while AutoHide holds),
+  // owned by AOwner.
   explicit TNewScrollBar(TComponent* AOwner);
 
   // --- The value model -----------------------------------------------------
@@ -147,9 +149,13 @@ class TNewScrollBar : public TCustomControl {
   // The colours of the page areas, from the system's scroll bar colour.
   void ComputeColours();
 
+  // The bar gained or lost the focus: repaints its focus mark.
   void OnFocusChange(TMessage& Message);
+  // Asks for no keys: Tab, the arrows and Enter stay with the form.
   void OnGetDlgCode(TMessage& Message);
+  // The repeat timer: steps once more while the pressed arrow button or page area is held.
   void OnTimer(TMessage& Message);
+  // The press lost the pointer: it ends as a release would.
   void OnCancelMode(TMessage& Message);
 
  private:

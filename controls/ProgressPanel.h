@@ -41,6 +41,7 @@ class TProgressPanel : public TCustomPanel {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // A panel without bars, owned by AOwner; one being designed shows two sample bars.
   explicit TProgressPanel(TComponent* AOwner);
   ~TProgressPanel() override;
 

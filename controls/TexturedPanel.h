@@ -30,6 +30,7 @@ class TTexturedPanel : public TCustomPanel {
 
   void Dispatch(TMessage& Message) override;
   ~TTexturedPanel() override;
+  // A panel with no bitmap and no edge, owned by AOwner.
   explicit TTexturedPanel(TComponent* AOwner);
 
   // The edge type given to DrawEdge (EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED,

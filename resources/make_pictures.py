@@ -401,6 +401,9 @@ def icon_svg(svg_elements):
 # ---------------------------------------------------------------------------
 
 
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 
@@ -420,8 +423,9 @@ def main():
     backdrop = [row[28:60] for row in tile[20:52]]
     icon = render(layers, 32, backdrop)
     write("icon32.bmp", bmp_24(32, 32, [[px[:3] for px in row] for row in icon]))
-    write("gleaner.png", png_rgba(256, 256, render(layers, 256)))
-    write("gleaner-48.png", png_rgba(48, 48, render(layers, 48)))
+    # The sizes of the icon theme's fixed-size folders, from 16 to 256 pixels.
+    for size in ICON_SIZES:
+        write(f"gleaner-{size}.png", png_rgba(size, size, render(layers, size)))
     write("gleaner.svg", icon_svg(svg).encode("ascii"))
 
 

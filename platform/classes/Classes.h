@@ -34,12 +34,18 @@ class TFiler;
 // ---------------------------------------------------------------------------
 // Objects
 
+// The root of the class hierarchy: every object knows its class information.
 class TObject {
  public:
   virtual ~TObject() = default;
+  // The class information of this class: its name, its parent class and the published
+  // properties (with their defaults), fields and methods that layouts read and write.
   static const TClassInfo& StaticClass();
+  // The class information of the object's own class, the most derived one.
   virtual const TClassInfo& ClassType() const { return StaticClass(); }
+  // The name of the object's own class ("TTexturedPanel").
   AnsiString ClassName() const;
+  // Whether the object's class is Class or derives from it.
   bool InheritsFrom(const TClassInfo& Class) const;
 };
 
@@ -531,6 +537,7 @@ class TComponent : public TPersistent {
   // name another component of the same owner has ("A component named %s
   // already exists"). A field of the owner of the same name refers to it.
   virtual void SetName(const AnsiString& NewName);
+  // A number for the owner's own use; the component does nothing with it. Default: 0.
   int Tag() const { return FTag; }
   void SetTag(int Value) { FTag = Value; }
 

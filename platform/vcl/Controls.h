@@ -186,7 +186,8 @@ struct TAnchorSpan {
 }  // namespace platform_detail
 
 // ---------------------------------------------------------------------------------------------
-// TControl
+// TControl: the base of every control, windowed or not: its place in its parent, its look
+// (colour, font, cursor, hint), its text, and the mouse input and events that every control has.
 
 class TControl : public TComponent {
  public:
@@ -235,7 +236,7 @@ class TControl : public TComponent {
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
 
-  // Default: true.
+  // Whether the control is shown while its parent is. Default: true.
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool Value);
   // Visible here and in every parent up to a shown top-level window.
@@ -243,7 +244,7 @@ class TControl : public TComponent {
   void Show();
   void Hide();
 
-  // Default: true.
+  // Whether the control takes input; a disabled control is drawn greyed. Default: true.
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool Value);
   // Enabled here and in every parent.
@@ -329,7 +330,10 @@ class TControl : public TComponent {
   void SendToBack() { SetZOrder(false); }
   virtual void SetZOrder(bool TopMost);
 
+  // Sends a message to the control at once (through Dispatch) and gives its Result.
   intptr_t Perform(unsigned Msg, intptr_t WParam, intptr_t LParam);
+  // Handles a message: a class's override is its message map, which passes the messages it does
+  // not handle to the inherited Dispatch.
   virtual void Dispatch(TMessage& Message);
 
   // Whether the control holds the pointer: a press on it does until the release; taking it
@@ -338,26 +342,53 @@ class TControl : public TComponent {
   void SetMouseCapture(bool Value);
 
   // Events, stored as the names of the form's methods. Default: none.
+
+  // Raised when the left button, pressed on the control, is released over it (for a control
+  // with csClickEvents), and by Click.
   TNotifyEvent OnClick;
+  // Raised by a double click of the left button on a control with csDoubleClicks, before the
+  // second press's OnMouseDown.
   TNotifyEvent OnDblClick;
+  // Raised when a mouse button is pressed over the control, at the point in client coordinates.
   TMouseEvent OnMouseDown;
+  // Raised when the pointer moves over the control, or anywhere while the control holds it.
   TMouseMoveEvent OnMouseMove;
+  // Raised when a mouse button is released over the control, or anywhere while the control
+  // holds the pointer (see MouseCapture).
   TMouseEvent OnMouseUp;
+  // Raised when the pointer comes over the control.
   TNotifyEvent OnMouseEnter;
+  // Raised when the pointer leaves the control.
   TNotifyEvent OnMouseLeave;
+  // Raised when the mouse wheel turns over the control, before OnMouseWheelDown or
+  // OnMouseWheelUp; a handler that sets Handled keeps them from being raised.
   TMouseWheelEvent OnMouseWheel;
+  // Raised when the wheel turns towards the user and OnMouseWheel did not handle the turn.
   TMouseWheelUpDownEvent OnMouseWheelDown;
+  // Raised when the wheel turns away from the user and OnMouseWheel did not handle the turn.
   TMouseWheelUpDownEvent OnMouseWheelUp;
+  // Raised when the control's size has changed, except while a layout is read.
   TNotifyEvent OnResize;
+  // Never raised: the platform starts no drag. Stored with layouts, as are the other events of
+  // dragging and docking.
   TStartDragEvent OnStartDrag;
+  // Never raised: the platform starts no drag.
   TDragOverEvent OnDragOver;
+  // Never raised: the platform starts no drag.
   TDragDropEvent OnDragDrop;
+  // Never raised: the platform starts no drag.
   TEndDragEvent OnEndDrag;
+  // Never raised: the platform docks no control.
   TStartDockEvent OnStartDock;
+  // Never raised: the platform docks no control.
   TDockOverEvent OnDockOver;
+  // Never raised: the platform docks no control.
   TDockDropEvent OnDockDrop;
+  // Never raised: the platform docks no control.
   TEndDragEvent OnEndDock;
+  // Never raised: the platform docks no control.
   TGetSiteInfoEvent OnGetSiteInfo;
+  // Never raised: a right click shows PopupMenu without asking.
   TContextPopupEvent OnContextPopup;
 
   // Component streaming: a control's parent component is its parent window control.
@@ -366,10 +397,15 @@ class TControl : public TComponent {
   bool HasParent() const override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // Raise OnClick and OnDblClick; a control that is clicked otherwise (a button by its key)
+  // calls Click itself.
   virtual void Click();
   virtual void DblClick();
 
  protected:
+  // Mouse input, in client coordinates, as the window system delivers it; they raise
+  // OnMouseDown, OnMouseMove and OnMouseUp. An override that handles the input itself calls
+  // the inherited one for the events.
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -378,6 +414,8 @@ class TControl : public TComponent {
   virtual void Resize();
   void Loaded() override;
 
+  // The control's text, as Caption and Text read it; a control that keeps its text elsewhere
+  // (in an inner control) gives it from there.
   virtual AnsiString GetText() const { return FText; }
   // Called when the text has been stored; a windowed control passes it to its window.
   virtual void TextChanged();
@@ -471,6 +509,8 @@ class TControl : public TComponent {
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
+// A control with a window of its own: it holds child controls, takes the keyboard focus and
+// key input, and has a place in its parent's tab order.
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* AOwner);
@@ -530,13 +570,22 @@ class TWinControl : public TControl {
   const TImeName& ImeName() const { return FImeName; }
   void SetImeName(const TImeName& Value) { FImeName = Value; }
 
-  // Events, stored as the names of the form's methods. Default: none. OnEnter and OnExit come
-  // with the form's enter and exit notices (see TCustomForm::ActiveControl).
+  // Events, stored as the names of the form's methods. Default: none.
+
+  // Raised when the focus comes to the control or into a control inside it (the form's enter
+  // notice; see TCustomForm::ActiveControl).
   TNotifyEvent OnEnter;
+  // Raised when the focus leaves the control for one outside it (the form's exit notice).
   TNotifyEvent OnExit;
+  // Raised when a key is pressed while the control has the focus, with its virtual key code;
+  // a handler that sets Key to 0 keeps the key from the control.
   TKeyEvent OnKeyDown;
+  // Raised for the character that a key press types while the control has the focus; a handler
+  // that sets Key to 0 keeps the character from the control.
   TKeyPressEvent OnKeyPress;
+  // Raised when a key is released while the control has the focus.
   TKeyEvent OnKeyUp;
+  // Never raised: the platform docks no control.
   TUnDockEvent OnUnDock;
 
   bool IsWindowed() const override { return true; }
@@ -559,7 +608,10 @@ class TWinControl : public TControl {
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
 
  protected:
+  // The styles of the window about to be made; an override adds to the inherited ones.
   virtual void CreateParams(TCreateParams& Params);
+  // Make and destroy the window (HandleNeeded, RecreateWnd and the destructor call them); an
+  // override calls the inherited one and does its own work after making, before destroying.
   virtual void CreateWnd();
   virtual void DestroyWnd();
   // Makes the window itself; a control with a native window of its own overrides it.
@@ -574,8 +626,10 @@ class TWinControl : public TControl {
   void PaintHandler(TMessage& Message);
   void EraseBackground(TMessage& Message);
 
+  // Raise OnEnter and OnExit as the focus comes and goes; an override calls the inherited one.
   virtual void DoEnter();
   virtual void DoExit();
+  // Key input while the control has the focus; they raise OnKeyDown, OnKeyUp and OnKeyPress.
   virtual void KeyDown(unsigned short& Key, TShiftState Shift);
   virtual void KeyUp(unsigned short& Key, TShiftState Shift);
   virtual void KeyPress(char& Key);
@@ -651,6 +705,7 @@ class TGraphicControl : public TControl {
   void Dispatch(TMessage& Message) override;
 
  protected:
+  // Draws the control on Canvas; the platform calls it for every paint.
   virtual void Paint();
 
  private:
@@ -675,6 +730,8 @@ class TCustomControl : public TWinControl {
   TCanvas* Canvas() const { return FCanvas.get(); }
 
  protected:
+  // Draws the control on Canvas; the platform calls it for every paint, after the erase
+  // message (WM_ERASEBKGND).
   virtual void Paint();
   void PaintWindow(HDC DC) override;
 

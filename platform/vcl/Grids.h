@@ -243,12 +243,21 @@ class TCustomGrid : public TCustomControl {
   void DefineProperties(TFiler& Filer) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // Raised to draw each cell, on Canvas in the cell's rectangle, after the grid's own drawing
+  // (with DefaultDrawing) or instead of it.
   TDrawCellEvent OnDrawCell;
+  // Raised before the current cell moves to another; a handler that sets CanSelect to false
+  // keeps it where it is.
   TSelectCellEvent OnSelectCell;
+  // Raised when the in-place editor opens on a cell, for the text it starts with.
   TGetEditEvent OnGetEditText;
+  // Raised with the editor's text as the user edits a cell.
   TSetEditEvent OnSetEditText;
+  // Raised when the grid has scrolled: the first column or row in view changed.
   TNotifyEvent OnTopLeftChanged;
+  // Raised when MoveColumn (or the user) has moved a column, with its old and new index.
   TMovedEvent OnColumnMoved;
+  // Raised when MoveRow (or the user) has moved a row, with its old and new index.
   TMovedEvent OnRowMoved;
 
  protected:

@@ -255,6 +255,8 @@ class TCustomComboBox : public TWinControl {
   static const TClassInfo& StaticClass();
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
+  // Whether there is a field to type in (csDropDown, csSimple) or the text is only picked from
+  // the list (csDropDownList, and the owner-drawn styles, whose items OnDrawItem draws).
   // Default: csDropDown.
   TComboBoxStyle Style() const { return FStyle; }
   void SetStyle(TComboBoxStyle Value);
@@ -291,11 +293,19 @@ class TCustomComboBox : public TWinControl {
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void Dispatch(TMessage& Message) override;
 
+  // Raised when the user changes the text by typing, and when the user picks another item
+  // while OnSelect has no handler.
   TNotifyEvent OnChange;
+  // Raised when the user picks another item from the list, after OnClick.
   TNotifyEvent OnSelect;
+  // Raised when the list is about to drop down.
   TNotifyEvent OnDropDown;
+  // Raised when the dropped list closes.
   TNotifyEvent OnCloseUp;
+  // Raised to draw an item of an owner-drawn style on Canvas, in Rect; without a handler the
+  // item's text is drawn.
   TDrawItemEvent OnDrawItem;
+  // Raised for the height of each item of the style csOwnerDrawVariable.
   TMeasureItemEvent OnMeasureItem;
 
  protected:
