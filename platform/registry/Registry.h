@@ -14,9 +14,11 @@
 //     TRegIniFile Ini("Software\\Maker\\Program");
 //     Ini.WriteString("Recent", "File 1", "report.txt");
 //
-// Key paths are backslash-separated and may be several levels deep; a path
-// that begins with a backslash is taken from the root key, any other from
-// the key that is open (or from the root when none is). Key names and value
+// Key paths are backslash-separated and may be several levels deep, up to
+// 512 levels below the root key (creating a deeper key raises
+// ERegistryException); a path that begins with a backslash is taken from the
+// root key, any other from the key that is open (or from the root when none
+// is). Key names and value
 // names ignore the case of the ASCII letters and keep the case they were
 // first written with.
 //

@@ -90,14 +90,20 @@ constexpr const char* StatementSql[] = {
     "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN tree t ON "
     "k.parent = t.id) DELETE FROM key_values WHERE key IN tree",
-    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN tree t ON "
-    "k.parent = t.id) DELETE FROM keys WHERE id IN tree",
+    "WITH RECURSIVE tree(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT k.id, t.depth + 1 FROM "
+    "keys k JOIN tree t ON k.parent = t.id) SELECT id FROM tree ORDER BY depth DESC",
+    "DELETE FROM keys WHERE id = ?1",
+    "WITH RECURSIVE up(id) AS (SELECT parent FROM keys WHERE id = ?1 UNION ALL SELECT k.parent "
+    "FROM keys k JOIN up u ON k.id = u.id) SELECT count(*) FROM up WHERE id IS NOT NULL",
     "SELECT type, data FROM key_values WHERE key = ?1 AND folded = ?2",
     "SELECT name FROM key_values WHERE key = ?1 ORDER BY id",
     "INSERT INTO key_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM key_values WHERE key = ?1 AND folded = ?2",
 };
+
+// Keys nest at most this many levels below their root key, as the registry's do.
+constexpr std::size_t MaxKeyDepth = 512;
 
 // Every program on this platform shares one store, as programs share the registry: settings
 // one program writes under a common key are there for the others.
@@ -402,9 +408,16 @@ std::optional<TKeyId> TRegistryStore::FindPath(TKeyId Base, const TKeyPath& Path
   return Id;
 }
 
+std::size_t TRegistryStore::KeyDepth(TKeyId Key) {
+  TQuery Q(*this, stKeyDepth);
+  Q.Bind(Key).Next();
+  return static_cast<std::size_t>(Q.Integer(0));
+}
+
 std::optional<TKeyId> TRegistryStore::CreatePath(TKeyId Base, const TKeyPath& Path) {
   if (!KeyExists(Base)) return std::nullopt;
   TKeyId Id = Base;
+  bool DepthChecked = false;
   for (const AnsiString& Name : Path) {
     const AnsiString Folded = FoldName(Name);
     {
@@ -413,6 +426,15 @@ std::optional<TKeyId> TRegistryStore::CreatePath(TKeyId Base, const TKeyPath& Pa
         Id = Q.Integer(0);
         continue;
       }
+    }
+    if (!DepthChecked) {
+      const std::size_t Depth = KeyDepth(Base) + Path.size();
+      if (Depth > MaxKeyDepth)
+        throw ERegistryException(
+            Format("Cannot create a key %zu levels below its root key: keys nest at most %zu "
+                   "levels deep.",
+                   Depth, MaxKeyDepth));
+      DepthChecked = true;
     }
     TQuery(*this, stInsertKey).Bind(Id).Bind(Name).Bind(Folded).Run();
     Id = sqlite3_last_insert_rowid(FDb);
@@ -448,7 +470,15 @@ bool TRegistryStore::DeleteKey(TKeyId Base, const TKeyPath& Path) {
     const std::optional<TKeyId> Id = FindPath(Base, Path);
     if (!Id) return false;
     TQuery(*this, stDeleteTreeValues).Bind(*Id).Run();
-    TQuery(*this, stDeleteTreeKeys).Bind(*Id).Run();
+    // The deepest keys first, so that no deletion finds a subkey left to cascade to: a cascade
+    // through every level would stop at SQLite's limit of nested triggers.
+    std::vector<TKeyId> Tree;
+    {
+      TQuery Q(*this, stTreeKeys);
+      Q.Bind(*Id);
+      while (Q.Next()) Tree.push_back(Q.Integer(0));
+    }
+    for (TKeyId Key : Tree) TQuery(*this, stDeleteKey).Bind(Key).Run();
     Transaction.Commit();
     return true;
   });

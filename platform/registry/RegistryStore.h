@@ -53,7 +53,8 @@ class TRegistryStore {
   // Path below Base, which must exist; nothing when any part is missing.
   std::optional<TKeyId> FindKey(TKeyId Base, const TKeyPath& Path);
   // Creates what is missing of Path below Base in one transaction; nothing
-  // when Base does not exist.
+  // when Base does not exist. A key more than 512 levels below its root
+  // raises ERegistryException.
   std::optional<TKeyId> CreateKey(TKeyId Base, const TKeyPath& Path);
   // Deletes the key at Path (not empty) below Base with everything below it.
   bool DeleteKey(TKeyId Base, const TKeyPath& Path);
@@ -83,7 +84,9 @@ class TRegistryStore {
     stSubKeys,
     stHasSubKeys,
     stDeleteTreeValues,
-    stDeleteTreeKeys,
+    stTreeKeys,
+    stDeleteKey,
+    stKeyDepth,
     stReadValue,
     stValueNames,
     stWriteValue,
@@ -111,6 +114,8 @@ class TRegistryStore {
   auto Retry(F Operation) -> decltype(Operation());
 
   bool KeyExists(TKeyId Key);
+  // How many levels below its root key Key lies.
+  std::size_t KeyDepth(TKeyId Key);
   std::optional<TKeyId> FindPath(TKeyId Base, const TKeyPath& Path);
   std::optional<TKeyId> CreatePath(TKeyId Base, const TKeyPath& Path);
 
