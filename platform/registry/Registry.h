@@ -26,7 +26,9 @@
 // RegistryStoreFileName). Each write is a transaction of its own, so a crash
 // leaves every value as it was before or after its write, and programs that
 // write at once lose neither's values. Reads of a store that does not exist
-// find nothing and do not create it. A store that is damaged, that is not a
+// find nothing and do not create it. A store in a folder that this program
+// cannot write (a read-only mount, say) is read all the same, and every
+// write to it raises ERegistryException naming the file. A store that is damaged, that is not a
 // settings store, or that another program keeps locked for more than a few
 // seconds raises ERegistryException naming the file; it is never replaced.
 #pragma once

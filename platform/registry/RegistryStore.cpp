@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -131,6 +132,30 @@ void MakeFolder(const AnsiString& Folder) {
   if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST)
     throw ERegistryException(Format("Cannot create the folder %s for the settings store: %s",
                                     Folder.c_str(), std::strerror(errno)));
+}
+
+// Why this program cannot make files in Folder (a read-only mount, permissions that keep it
+// out), or nothing when it can.
+std::optional<AnsiString> WhyNotWritable(const AnsiString& Folder) {
+  if (faccessat(AT_FDCWD, Folder.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+  return Format("its folder %s: %s", Folder.c_str(), std::strerror(errno));
+}
+
+bool Exists(const AnsiString& Path) {
+  struct stat Info {};
+  return stat(Path.c_str(), &Info) == 0;
+}
+
+// The file's name as an SQLite URI, which takes options after '?'.
+AnsiString FileUri(const AnsiString& FileName) {
+  AnsiString Uri = FileName.starts_with('/') ? "file://" : "file:";
+  for (char C : FileName) {
+    if (C == '%' || C == '?' || C == '#')
+      Uri += Format("%%%02X", static_cast<unsigned char>(C));
+    else
+      Uri += C;
+  }
+  return Uri;
 }
 
 bool FileMissing(const AnsiString& FileName) {
@@ -309,9 +334,21 @@ sqlite3_stmt* TRegistryStore::Statement(TStatementId Id) {
 
 void TRegistryStore::Open(bool Create) {
   FFileName = RegistryStoreFileName();
-  if (Create) MakeFolder(ParentFolder(FFileName));
-  const int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
-  const int Code = sqlite3_open_v2(FFileName.c_str(), &FDb, Flags, nullptr);
+  const AnsiString Folder = ParentFolder(FFileName);
+  if (Create) MakeFolder(Folder);
+  FNotWritable = WhyNotWritable(Folder);
+  if (FNotWritable && Create) FailToWrite();
+  int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+  AnsiString Name = FFileName;
+  if (FNotWritable) {
+    // The log's side files cannot be made here. While another program has the store open they
+    // are there, and reading through them finds its latest writes; else the file holds every
+    // write, and is read as it stands, without them.
+    Flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    Name = FileUri(FFileName);
+    if (!Exists(FFileName + "-wal") || !Exists(FFileName + "-shm")) Name += "?immutable=1";
+  }
+  const int Code = sqlite3_open_v2(Name.c_str(), &FDb, Flags, nullptr);
   if (Code != SQLITE_OK) {
     const AnsiString Detail = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Code);
     sqlite3_close_v2(FDb);
@@ -356,8 +393,14 @@ sqlite3* TRegistryStore::Reader() {
   return CheckSchema() ? FDb : nullptr;
 }
 
+[[noreturn]] void TRegistryStore::FailToWrite() const {
+  throw ERegistryException(Format("The settings store %s cannot be written (%s).",
+                                  FFileName.c_str(), FNotWritable.value_or("").c_str()));
+}
+
 sqlite3* TRegistryStore::Writer() {
   if (!FDb) Open(true);
+  if (FNotWritable) FailToWrite();
   if (!FWriteReady) {
     // A file that is not this store raises here, before anything is written.
     const bool Made = CheckSchema();

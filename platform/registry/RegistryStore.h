@@ -95,10 +95,12 @@ class TRegistryStore {
   };
 
   // The connection for reading: nothing while the store does not exist (or
-  // is still an empty file).
+  // is still an empty file). In a folder that cannot be written it reads
+  // the file without making the log's side files.
   sqlite3* Reader();
   // The connection for writing: creates the folder, the file and the
-  // tables when they are missing.
+  // tables when they are missing. Raises ERegistryException naming the file
+  // when its folder cannot be written.
   sqlite3* Writer();
   void Open(bool Create);
   // True when the file holds this store's tables; false when it is empty.
@@ -110,6 +112,7 @@ class TRegistryStore {
   // The names that the statement, bound to Key, gives in its first column.
   std::vector<AnsiString> NamesOf(TKeyId Key, TStatementId Id);
   [[noreturn]] void Fail(int Code) const;
+  [[noreturn]] void FailToWrite() const;
   template <class F>
   auto Retry(F Operation) -> decltype(Operation());
 
@@ -124,6 +127,9 @@ class TRegistryStore {
   bool FSchemaReady = false;
   bool FWriteReady = false;
   bool FDurable = false;
+  // Why the store's folder cannot be written, when it cannot: the store is then open for
+  // reading only.
+  std::optional<AnsiString> FNotWritable;
   std::array<sqlite3_stmt*, stCount> FStatements{};
 };
 
