@@ -176,6 +176,7 @@ class TRegistry : public TObject {
 
  private:
   friend class TRegIniFile;
+  friend class TRegistryBatch;
   using TKeyId = std::int64_t;
   using TKeyPath = std::vector<AnsiString>;
 
@@ -196,6 +197,41 @@ class TRegistry : public TObject {
   REGSAM FAccess = KEY_ALL_ACCESS;
   REGSAM FCurrentAccess = 0;  // the access the current key was opened with
   bool FLazyWrite = true;
+};
+
+// Makes the writes through one registry object (a TRegistry or a
+// TRegIniFile), from the batch's construction to its Commit, one transaction
+// of the store: other programs see none of them before Commit and all of
+// them after, and a batch destroyed without Commit (an exception on the
+// way) leaves the store as it was. Reads through the object see the batch's
+// writes. A write that raises is undone alone, and the batch goes on.
+//
+//   TRegistryBatch Batch(Ini);
+//   Ini.DeleteKey("Recent", "File 3");
+//   Ini.WriteString("Recent", "File 1", "report.txt");
+//   Batch.Commit();
+//
+// The store's write lock is taken at the first write and held until the
+// batch ends, so the writes of other programs, and of other registry
+// objects, wait meanwhile: keep a batch short, and write through the one
+// object.
+// A batch made while another of the same object is open joins it: only the
+// outer one's Commit commits, and one that ends without Commit undoes them
+// all.
+class TRegistryBatch {
+ public:
+  explicit TRegistryBatch(TRegistry& Registry);
+  ~TRegistryBatch();
+  TRegistryBatch(const TRegistryBatch&) = delete;
+  TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+
+  // Raises ERegistryException when the writes cannot be committed, or have
+  // been undone by a failure; the store is then as it was before the batch.
+  void Commit();
+
+ private:
+  registry_detail::TRegistryStore& FStore;
+  bool FEnded = false;
 };
 
 // Sections of values under the key FileName. A section is a subkey path

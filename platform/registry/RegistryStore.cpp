@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 namespace registry_detail {
 
@@ -27,6 +28,11 @@ class EStoreBusy : public ERegistryException {
  public:
   using ERegistryException::ERegistryException;
 };
+
+TStoreCounts& Counts() {
+  static TStoreCounts Counts;
+  return Counts;
+}
 
 int& BusyTimeout() {
   static int Milliseconds = 10000;
@@ -82,6 +88,8 @@ static_assert(StoreApplicationId == 1198281319);
 constexpr const char* StatementSql[] = {
     "BEGIN IMMEDIATE",
     "COMMIT",
+    "SAVEPOINT write",
+    "RELEASE write",
     "SELECT (SELECT application_id FROM pragma_application_id), (SELECT user_version FROM "
     "pragma_user_version), (SELECT count(*) FROM sqlite_master)",
     "SELECT 1 FROM keys WHERE id = ?1",
@@ -170,6 +178,8 @@ bool FileMissing(const AnsiString& FileName) {
 
 void SetBusyTimeout(int Milliseconds) { BusyTimeout() = Milliseconds; }
 
+TStoreCounts StoreCounts() { return Counts(); }
+
 AnsiString FoldName(const AnsiString& Name) {
   AnsiString Folded = Name;
   for (char& C : Folded)
@@ -184,7 +194,9 @@ AnsiString FoldName(const AnsiString& Name) {
 class TQuery {
  public:
   TQuery(TRegistryStore& Store, TRegistryStore::TStatementId Id)
-      : FStore(Store), FStatement(Store.Statement(Id)) {}
+      : FStore(Store), FStatement(Store.Statement(Id)) {
+    ++Counts().Statements;
+  }
   ~TQuery() {
     sqlite3_reset(FStatement);
     sqlite3_clear_bindings(FStatement);
@@ -237,27 +249,42 @@ class TQuery {
 
 // BEGIN IMMEDIATE takes the write lock at once (waiting for another
 // program's write), so that what a write reads is still true when it
-// writes. Without Commit the transaction is rolled back.
+// writes. Without Commit the transaction is rolled back. In a batch, the
+// write is a savepoint of the batch's transaction instead, undone alone
+// without Commit, unless the transaction is to stand Alone.
 class TWriteTransaction {
  public:
-  explicit TWriteTransaction(TRegistryStore& Store) : FStore(Store) {
-    TQuery(Store, TRegistryStore::stBegin).Run();
+  explicit TWriteTransaction(TRegistryStore& Store, bool Alone = false)
+      : FStore(Store), FInBatch(!Alone && Store.FBatches > 0) {
+    if (FInBatch) {
+      Store.JoinBatch();
+      TQuery(Store, TRegistryStore::stSavepoint).Run();
+    } else {
+      TQuery(Store, TRegistryStore::stBegin).Run();
+    }
   }
   ~TWriteTransaction() {
     // An error may have rolled the transaction back already.
-    if (!FDone && !sqlite3_get_autocommit(FStore.FDb))
-      sqlite3_exec(FStore.FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (FDone || sqlite3_get_autocommit(FStore.FDb)) return;
+    sqlite3_exec(FStore.FDb, FInBatch ? "ROLLBACK TO write; RELEASE write" : "ROLLBACK", nullptr,
+                 nullptr, nullptr);
   }
   TWriteTransaction(const TWriteTransaction&) = delete;
   TWriteTransaction& operator=(const TWriteTransaction&) = delete;
 
   void Commit() {
-    TQuery(FStore, TRegistryStore::stCommit).Run();
+    if (FInBatch) {
+      TQuery(FStore, TRegistryStore::stRelease).Run();
+    } else {
+      TQuery(FStore, TRegistryStore::stCommit).Run();
+      ++Counts().Commits;
+    }
     FDone = true;
   }
 
  private:
   TRegistryStore& FStore;
+  const bool FInBatch;
   bool FDone = false;
 };
 
@@ -313,7 +340,53 @@ void TRegistryStore::ApplySynchronous() {
   }
 }
 
+void TRegistryStore::BeginBatch() { ++FBatches; }
+
+void TRegistryStore::JoinBatch() {
+  if (!FBatchBegun) {
+    TQuery(*this, stBegin).Run();
+    FBatchBegun = true;
+  } else if (sqlite3_get_autocommit(FDb)) {
+    // SQLite rolled the transaction back on an error of an earlier write.
+    FBatchUndone = true;
+  }
+  if (FBatchUndone) FailBatch();
+}
+
+void TRegistryStore::UndoBatch() {
+  FBatchUndone = true;
+  if (FBatchBegun && !sqlite3_get_autocommit(FDb))
+    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TRegistryStore::EndBatch(bool Commit) {
+  if (!Commit) UndoBatch();
+  if (--FBatches > 0) return;
+  const bool Begun = std::exchange(FBatchBegun, false);
+  const bool Undone = std::exchange(FBatchUndone, false) || (Begun && sqlite3_get_autocommit(FDb));
+  if (Undone) {
+    if (Commit) FailBatch();
+    return;
+  }
+  if (!Begun) return;
+  try {
+    TQuery(*this, stCommit).Run();
+    ++Counts().Commits;
+  } catch (...) {
+    if (!sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+[[noreturn]] void TRegistryStore::FailBatch() const {
+  throw ERegistryException(Format(
+      "The writes of a batch to the settings store %s were undone after a failure; the store is "
+      "as it was before the batch.",
+      FFileName.c_str()));
+}
+
 void TRegistryStore::Exec(const char* Sql) {
+  ++Counts().Statements;
   const int Code = sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr);
   if (Code != SQLITE_OK) Fail(Code);
 }
@@ -408,7 +481,8 @@ sqlite3* TRegistryStore::Writer() {
     // append to the log. A file system without it keeps the rollback journal.
     Exec("PRAGMA journal_mode = WAL");
     if (!Made) {
-      TWriteTransaction Transaction(*this);
+      // Made for good, whatever becomes of a batch that is waiting to begin.
+      TWriteTransaction Transaction(*this, true);
       const bool MadeMeanwhile = CheckSchema();
       if (!MadeMeanwhile) CreateSchema();
       Transaction.Commit();

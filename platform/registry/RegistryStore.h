@@ -30,6 +30,14 @@ struct TStoredValue {
   std::int32_t Number = 0;  // REG_DWORD
 };
 
+// What the stores of this process have asked of SQLite so far: statements
+// run and transactions committed. For benchmarks and tests.
+struct TStoreCounts {
+  std::uint64_t Statements = 0;
+  std::uint64_t Commits = 0;
+};
+TStoreCounts StoreCounts();
+
 // How long a write waits for another program's write to finish before it
 // raises ERegistryException (10 s by default). For tests.
 void SetBusyTimeout(int Milliseconds);
@@ -49,6 +57,14 @@ class TRegistryStore {
 
   // Durable: each commit reaches the disk before it returns.
   void SetDurable(bool Value);
+
+  // The writes between BeginBatch and its EndBatch are one transaction,
+  // begun at the first of them; each write is undone alone when it fails. A
+  // batch begun inside another joins it. EndBatch(false) undoes every write
+  // of the batch; EndBatch(true) of the outermost one commits them, and
+  // raises ERegistryException when they cannot be committed or were undone.
+  void BeginBatch();
+  void EndBatch(bool Commit);
 
   // Path below Base, which must exist; nothing when any part is missing.
   std::optional<TKeyId> FindKey(TKeyId Base, const TKeyPath& Path);
@@ -77,6 +93,8 @@ class TRegistryStore {
   enum TStatementId {
     stBegin,
     stCommit,
+    stSavepoint,
+    stRelease,
     stSchema,
     stKeyExists,
     stFindChild,
@@ -112,6 +130,11 @@ class TRegistryStore {
   // The names that the statement, bound to Key, gives in its first column.
   std::vector<AnsiString> NamesOf(TKeyId Key, TStatementId Id);
   [[noreturn]] void Fail(int Code) const;
+  [[noreturn]] void FailBatch() const;
+  // Begins the batch's transaction at its first write; raises when the
+  // batch has been undone.
+  void JoinBatch();
+  void UndoBatch();
   [[noreturn]] void FailToWrite() const;
   template <class F>
   auto Retry(F Operation) -> decltype(Operation());
@@ -127,6 +150,9 @@ class TRegistryStore {
   bool FSchemaReady = false;
   bool FWriteReady = false;
   bool FDurable = false;
+  int FBatches = 0;  // batches open, one inside another
+  bool FBatchBegun = false;
+  bool FBatchUndone = false;
   // Why the store's folder cannot be written, when it cannot: the store is then open for
   // reading only.
   std::optional<AnsiString> FNotWritable;
