@@ -759,9 +759,13 @@ std::map<AnsiString, const char*>& Layouts() {
 void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root, TFieldCheck Check) {
   const TObjectNode Node = TParser(LayoutText).ParseRoot();
   if (!Node.Name.empty() && !SameText(Node.Name, Root->Name())) {
+    // Named while it loads, as every component of the layout is, so that a caption that
+    // follows the name does not: the layout gives the caption, also an empty one.
+    TStreamAccess::Set(Root, {csLoading});
     try {
       Root->SetName(UniqueName(Root, Node.Name));
     } catch (const EComponentError& E) {
+      TStreamAccess::Clear(Root, {csLoading});
       Fail(Format("Error reading %s: %s", Node.Name.c_str(), E.Message().c_str()), Node.Line);
     }
   }

@@ -1,9 +1,9 @@
 // Fuzz target: compressed inputs and archives, read as gleaner-cli reads them: known by their
 // first bytes, then member by member through an ArchiveReader, each member scanned as a stream.
 // Damaged data may only raise ArchiveError. A file is read both as a regular file (by position)
-// and as a stream that comes in small reads; but for zip, whose directory a stream cannot
-// reach first, both give the same members and words, or both fail. The first byte chooses the
-// size of the stream's reads.
+// and as a stream that comes in small reads; but for bytes that hold a zip directory, which a
+// stream cannot reach first, both give the same members and words, or both fail. The first byte
+// chooses the size of the stream's reads.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scancheck::Trickle stream(bytes, step);
   const Outcome asStream = ReadAll(stream);
 
-  const bool zip = bytes.starts_with("PK");
+  // A regular file's reader finds a zip directory wherever it lies, a stream's cannot.
+  const bool zip = bytes.starts_with("PK") || bytes.find("PK\x05\x06") != std::string_view::npos;
   if (!zip && (asFile.error.empty() != asStream.error.empty() ||
                (asFile.error.empty() && !(asFile == asStream)))) {
     std::fprintf(stderr,
