@@ -7,7 +7,8 @@
 #                      install what is missing, build the fuzz targets (preset fuzz) and run each
 #                      for SECONDS (default 900) on its seed corpus, three at once at low
 #                      priority; new inputs go to build/fuzz/found/NAME, failing ones to
-#                      build/fuzz/crashes/NAME, the output to build/fuzz/NAME.log
+#                      build/fuzz/crashes/NAME, the output to build/fuzz/NAME.log; set
+#                      GLEANER_FUZZ_SEED for the same mutations at every run
 # Set GLEANER_PRESET to choose another CMake preset (release, ci, debug).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -47,6 +48,7 @@ fuzz_target() {
   mkdir -p "$out/found/$name" "$out/crashes/$name"
   local status=0
   nice -n 10 "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    ${GLEANER_FUZZ_SEED:+-seed="$GLEANER_FUZZ_SEED"} \
     -print_final_stats=1 -artifact_prefix="$out/crashes/$name/" \
     "$out/found/$name" "$corpus" >"$out/$name.log" 2>&1 || status=$?
   local runs
