@@ -4,8 +4,6 @@
 // paths, the folder selected is selected again by the path GetDirectory gives for it; a path of a
 // folder that was made (written plainly, not below the desktop's folder) selects it; and once the
 // tree is gone every shell object and id list has been given back.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/ControlLibrary.h"
 #include "controls/DirectoryTreeView.h"
 #include "platform/shell/ShellNamespace.h"
 #include "platform/shell/TestShell.h"
@@ -68,13 +65,6 @@ bool BelowDesktop(const AnsiString& Path, const AnsiString& Desktop) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  RegisterControlLibrary();
-  Application->Initialize();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::vector<std::string_view> Input =

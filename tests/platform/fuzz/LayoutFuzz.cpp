@@ -1,13 +1,10 @@
 // Fuzz target: the layout reader, on text layouts. Whatever the text, reading it into a form
 // either succeeds or raises the platform's exception; a layout that reads is written back, and
 // what was written reads again and is written the same.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
-#include "controls/ControlLibrary.h"
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/Forms.h"
 
@@ -25,13 +22,6 @@ std::optional<AnsiString> ReadAndWrite(const AnsiString& Text) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  RegisterControlLibrary();
-  Application->Initialize();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::optional<AnsiString> First =

@@ -18,6 +18,9 @@ class TRegistryBatchTest : public registry_test::TRegistryFixture {
     Ini.WriteString("Recent", "File 2", "old 2");
   }
 
+  // The section as SetUp stores it, shown as Stored shows it.
+  const AnsiString Before = "File 1=old 1;File 2=old 2;";
+
   // The values of the section as another program reads them.
   static AnsiString Stored() {
     TRegIniFile Ini("Software\\Maker");
@@ -40,7 +43,6 @@ class TRegistryBatchTest : public registry_test::TRegistryFixture {
 };
 
 TEST_F(TRegistryBatchTest, OthersSeeTheWritesOfABatchOnlyOnceItIsCommitted) {
-  const AnsiString Before = "File 1=old 1;File 2=old 2;";
   TRegIniFile Ini("Software\\Maker");
   TRegistryBatch Batch(Ini);
   Replace(Ini);
@@ -52,7 +54,6 @@ TEST_F(TRegistryBatchTest, OthersSeeTheWritesOfABatchOnlyOnceItIsCommitted) {
 }
 
 TEST_F(TRegistryBatchTest, ABatchEndedWithoutCommitLeavesTheStoreAsItWas) {
-  const AnsiString Before = "File 1=old 1;File 2=old 2;";
   TRegIniFile Ini("Software\\Maker");
   {
     TRegistryBatch Batch(Ini);
@@ -78,11 +79,10 @@ TEST_F(TRegistryBatchTest, AWriteThatRaisesIsUndoneAloneAndTheBatchGoesOn) {
   EXPECT_NE(Message.find("refused"), AnsiString::npos) << Message;
   Ini.WriteString("Recent", "File 4", "kept too");
   Batch.Commit();
-  EXPECT_EQ(Stored(), "File 1=old 1;File 2=old 2;File 3=kept;File 4=kept too;");
+  EXPECT_EQ(Stored(), Before + "File 3=kept;File 4=kept too;");
 }
 
 TEST_F(TRegistryBatchTest, ABatchInsideAnotherJoinsIt) {
-  const AnsiString Before = "File 1=old 1;File 2=old 2;";
   TRegIniFile Ini("Software\\Maker");
   {
     TRegistryBatch Outer(Ini);
