@@ -7,6 +7,12 @@
 #                      (build/<preset>/docs/html)
 #   ./build.sh package install what is missing, build, and make the Debian packages
 #                      (build/<preset>/packages)
+#   ./build.sh fuzz [SECONDS]
+#                      install what is missing, build the fuzz targets (preset fuzz) and run each
+#                      for SECONDS (default 900) on its seed corpus, three at once at low
+#                      priority; new inputs go to build/fuzz/found/NAME, failing ones to
+#                      build/fuzz/crashes/NAME, the output to build/fuzz/NAME.log; set
+#                      GLEANER_FUZZ_SEED for the same mutations at every run
 # Set GLEANER_PRESET to choose another CMake preset (release, ci, debug).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,7 +31,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
           clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed
           # the distributed example's test packs encrypted and zstd zip members
-          zip zstd)
+          zip zstd
+          clang               # the fuzz preset's compiler
+          libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes of Debian's clang
+          )
 
 install_missing() {
   local missing=()
@@ -48,6 +57,45 @@ build() {
   cmake --build --preset "$preset"
 }
 
+# One fuzz target for a time, its summary on one line; fails when it found a failing input.
+fuzz_target() {
+  local name=$1 program=$2 corpus=$3 seconds=$4 out=build/fuzz
+  mkdir -p "$out/found/$name" "$out/crashes/$name"
+  local status=0
+  nice -n 10 "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    ${GLEANER_FUZZ_SEED:+-seed="$GLEANER_FUZZ_SEED"} \
+    -print_final_stats=1 -artifact_prefix="$out/crashes/$name/" \
+    "$out/found/$name" "$corpus" >"$out/$name.log" 2>&1 || status=$?
+  local runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/$name.log")
+  if ((status == 0)); then
+    echo "fuzz $name: ${runs:-?} runs in ${seconds} s, nothing found"
+  else
+    echo "fuzz $name: FAILED after ${runs:-?} runs (status $status), see $out/$name.log:"
+    grep -m 5 -E 'ERROR|differs|runtime error|Test unit written' "$out/$name.log" || true
+  fi
+  return "$status"
+}
+
+fuzz() {
+  local seconds=${1:-900} failed=0 running=0 target program corpus
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+  export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+  for target in build/fuzz/fuzz-targets/*; do
+    { read -r program; read -r corpus; } <"$target"
+    fuzz_target "$(basename "$target")" "$program" "$corpus" "$seconds" &
+    if ((++running >= 3)); then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+  done
+  while ((running > 0)); do
+    wait -n || failed=1
+    running=$((running - 1))
+  done
+  return "$failed"
+}
+
 case ${1:-} in
   start)
     build
@@ -68,7 +116,11 @@ case ${1:-} in
     rm -rf build/"$preset"/packages
     (cd build/"$preset" && cpack --config CPackConfig.cmake)
     rm -rf build/"$preset"/packages/_CPack_Packages ;;
+  fuzz)
+    preset=fuzz
+    build
+    fuzz "${2:-900}" ;;
   *)
-    echo "usage: $0 start|test|build|docs|package" >&2
+    echo "usage: $0 start|test|build|docs|package|fuzz [SECONDS]" >&2
     exit 1 ;;
 esac

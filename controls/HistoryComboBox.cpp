@@ -91,6 +91,9 @@ AnsiString THistoryComboBox::GetSelEntry(const AnsiString& Name) const { return 
 void THistoryComboBox::SaveState(TRegIniFile* Ini, AnsiString Section, AnsiString Name,
                                  bool SaveIndex) {
   const int Count = std::min(Items()->Count(), FHistorySize);
+  // One transaction of the store: a save that fails part way leaves the history stored before
+  // it whole, never a mix of old and new entries.
+  TRegistryBatch Batch(*Ini);
   // Every numbered value of the name goes, wherever the numbers stop or skip, so that none of
   // an earlier, longer history comes back at the next LoadState. The deletions go through Ini
   // itself: its root, its key and its access rights.
@@ -99,6 +102,7 @@ void THistoryComboBox::SaveState(TRegIniFile* Ini, AnsiString Section, AnsiStrin
   for (int I = 0; I < Count; ++I)
     Ini->WriteString(Section, GetNumEntry(Name, I), Items()->Strings(I));
   if (SaveIndex) Ini->WriteInteger(Section, GetSelEntry(Name), ItemIndex());
+  Batch.Commit();
 }
 
 int THistoryComboBox::LoadState(TRegIniFile* Ini, AnsiString Section, AnsiString Name,

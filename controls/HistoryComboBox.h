@@ -55,7 +55,8 @@ class THistoryComboBox : public TCustomComboBox {
 
   // Writes the newest HistorySize entries into Section of Ini under Name, replacing what was
   // stored there under that name, and the selected index when SaveIndex is set (else an index
-  // stored before stays). The control does not change.
+  // stored before stays), in one transaction of the store: when it raises, what was stored
+  // before stays as it was. The control does not change.
   void SaveState(TRegIniFile* Ini, AnsiString Section, AnsiString Name, bool SaveIndex);
   // Replaces the text and the list with the entries stored in Section of Ini under Name, in
   // their order, the first HistorySize numbers only; a missing or empty entry is skipped. With

@@ -395,6 +395,13 @@ TRawValue ToRaw(const V& Value) {
   }
 }
 
+// A number that the type cannot hold is an invalid value, never wrapped into one it can.
+template <class I>
+I Narrowed(std::int64_t Value) {
+  if (!std::in_range<I>(Value)) throw EPropertyError("Invalid property value");
+  return static_cast<I>(Value);
+}
+
 template <class V>
 V FromRaw(const TRawValue& Raw) {
   if constexpr (std::is_same_v<V, AnsiString>) {
@@ -402,9 +409,9 @@ V FromRaw(const TRawValue& Raw) {
   } else if constexpr (std::is_same_v<V, bool>) {
     return std::get<std::int64_t>(Raw) != 0;
   } else if constexpr (std::is_enum_v<V>) {
-    return static_cast<V>(static_cast<std::underlying_type_t<V>>(std::get<std::int64_t>(Raw)));
+    return static_cast<V>(Narrowed<std::underlying_type_t<V>>(std::get<std::int64_t>(Raw)));
   } else if constexpr (std::is_integral_v<V>) {
-    return static_cast<V>(std::get<std::int64_t>(Raw));
+    return Narrowed<V>(std::get<std::int64_t>(Raw));
   } else if constexpr (IsSet<V>::value) {
     return V::FromBits(static_cast<std::uint64_t>(std::get<std::int64_t>(Raw)));
   } else {

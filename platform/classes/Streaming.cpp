@@ -54,6 +54,9 @@ struct TToken {
 
 class TParser {
  public:
+  // The deepest nesting of blocks a layout may have, the outer block counted.
+  static constexpr int MaxNesting = 256;
+
   explicit TParser(const AnsiString& Text) : FText(Text) { Next(); }
 
   TObjectNode ParseRoot() {
@@ -62,7 +65,8 @@ class TParser {
     return Root;
   }
 
-  TObjectNode ParseObject() {
+  // Depth counts the blocks that enclose this one.
+  TObjectNode ParseObject(int Depth = 0) {
     if (!IsKeyword("object") && !IsKeyword("inherited") && !IsKeyword("inline"))
       Fail("Syntax error: 'object' expected", FToken.Line);
     TObjectNode Node;
@@ -76,10 +80,16 @@ class TParser {
     } else {
       Node.ClassName = First;
     }
+    // Blocks are read, created and destroyed recursively; a text nested deeper than any form
+    // is damaged, and is refused before it can exhaust the stack.
+    if (Depth >= MaxNesting)
+      Fail(Format("Error reading %s: objects nested more than %d levels deep",
+                  Node.Name.empty() ? Node.ClassName.c_str() : Node.Name.c_str(), MaxNesting),
+           Node.Line);
     while (!IsKeyword("end")) {
       if (FToken.Kind == tkEnd) Fail("Syntax error: 'end' expected", FToken.Line);
       if (IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline")) {
-        Node.Children.push_back(ParseObject());
+        Node.Children.push_back(ParseObject(Depth + 1));
         continue;
       }
       TPropNode Prop;
@@ -222,23 +232,27 @@ class TParser {
       Negative = true;
       ++FPos;
     }
+    // Up to 18 decimal or 15 hexadecimal digits: every such number fits 63 bits, so that it
+    // neither wraps while it is read nor when it is negated.
     std::uint64_t Value = 0;
     size_t Digits = 0;
+    size_t MostDigits = 18;
     if (Peek() == '$') {
       ++FPos;
+      MostDigits = 15;
       while (HexValue(Peek()) >= 0) {
-        Value = Value * 16 + static_cast<std::uint64_t>(HexValue(Peek()));
+        if (Digits < MostDigits) Value = Value * 16 + static_cast<std::uint64_t>(HexValue(Peek()));
         ++FPos;
         ++Digits;
       }
     } else {
       while (std::isdigit(static_cast<unsigned char>(Peek()))) {
-        Value = Value * 10 + static_cast<std::uint64_t>(Peek() - '0');
+        if (Digits < MostDigits) Value = Value * 10 + static_cast<std::uint64_t>(Peek() - '0');
         ++FPos;
         ++Digits;
       }
     }
-    if (Digits == 0 || Digits > 18 || IsIdentChar(Peek()))
+    if (Digits == 0 || Digits > MostDigits || IsIdentChar(Peek()))
       Fail("Syntax error: invalid number", FLine);
     FToken.Kind = tkInteger;
     FToken.Integer =
@@ -745,9 +759,13 @@ std::map<AnsiString, const char*>& Layouts() {
 void ReadComponentRes(const AnsiString& LayoutText, TComponent* Root, TFieldCheck Check) {
   const TObjectNode Node = TParser(LayoutText).ParseRoot();
   if (!Node.Name.empty() && !SameText(Node.Name, Root->Name())) {
+    // Named while it loads, as every component of the layout is, so that a caption that
+    // follows the name does not: the layout gives the caption, also an empty one.
+    TStreamAccess::Set(Root, {csLoading});
     try {
       Root->SetName(UniqueName(Root, Node.Name));
     } catch (const EComponentError& E) {
+      TStreamAccess::Clear(Root, {csLoading});
       Fail(Format("Error reading %s: %s", Node.Name.c_str(), E.Message().c_str()), Node.Line);
     }
   }

@@ -310,6 +310,23 @@ void TRegistry::WriteBinaryData(const AnsiString& Name, const void* Buffer, int 
 }
 
 // ---------------------------------------------------------------------------
+// TRegistryBatch
+
+TRegistryBatch::TRegistryBatch(TRegistry& Registry) : FStore(Registry.Store()) {
+  FStore.BeginBatch();
+}
+
+TRegistryBatch::~TRegistryBatch() {
+  if (!FEnded) FStore.EndBatch(false);
+}
+
+void TRegistryBatch::Commit() {
+  if (FEnded) return;
+  FEnded = true;
+  FStore.EndBatch(true);
+}
+
+// ---------------------------------------------------------------------------
 // TRegIniFile
 
 const TClassInfo& TRegIniFile::StaticClass() {

@@ -14,9 +14,11 @@
 //     TRegIniFile Ini("Software\\Maker\\Program");
 //     Ini.WriteString("Recent", "File 1", "report.txt");
 //
-// Key paths are backslash-separated and may be several levels deep; a path
-// that begins with a backslash is taken from the root key, any other from
-// the key that is open (or from the root when none is). Key names and value
+// Key paths are backslash-separated and may be several levels deep, up to
+// 512 levels below the root key (creating a deeper key raises
+// ERegistryException); a path that begins with a backslash is taken from the
+// root key, any other from the key that is open (or from the root when none
+// is). Key names and value
 // names ignore the case of the ASCII letters and keep the case they were
 // first written with.
 //
@@ -24,7 +26,9 @@
 // RegistryStoreFileName). Each write is a transaction of its own, so a crash
 // leaves every value as it was before or after its write, and programs that
 // write at once lose neither's values. Reads of a store that does not exist
-// find nothing and do not create it. A store that is damaged, that is not a
+// find nothing and do not create it. A store in a folder that this program
+// cannot write (a read-only mount, say) is read all the same, and every
+// write to it raises ERegistryException naming the file. A store that is damaged, that is not a
 // settings store, or that another program keeps locked for more than a few
 // seconds raises ERegistryException naming the file; it is never replaced.
 #pragma once
@@ -172,6 +176,7 @@ class TRegistry : public TObject {
 
  private:
   friend class TRegIniFile;
+  friend class TRegistryBatch;
   using TKeyId = std::int64_t;
   using TKeyPath = std::vector<AnsiString>;
 
@@ -192,6 +197,41 @@ class TRegistry : public TObject {
   REGSAM FAccess = KEY_ALL_ACCESS;
   REGSAM FCurrentAccess = 0;  // the access the current key was opened with
   bool FLazyWrite = true;
+};
+
+// Makes the writes through one registry object (a TRegistry or a
+// TRegIniFile), from the batch's construction to its Commit, one transaction
+// of the store: other programs see none of them before Commit and all of
+// them after, and a batch destroyed without Commit (an exception on the
+// way) leaves the store as it was. Reads through the object see the batch's
+// writes. A write that raises is undone alone, and the batch goes on.
+//
+//   TRegistryBatch Batch(Ini);
+//   Ini.DeleteKey("Recent", "File 3");
+//   Ini.WriteString("Recent", "File 1", "report.txt");
+//   Batch.Commit();
+//
+// The store's write lock is taken at the first write and held until the
+// batch ends, so the writes of other programs, and of other registry
+// objects, wait meanwhile: keep a batch short, and write through the one
+// object.
+// A batch made while another of the same object is open joins it: only the
+// outer one's Commit commits, and one that ends without Commit undoes them
+// all.
+class TRegistryBatch {
+ public:
+  explicit TRegistryBatch(TRegistry& Registry);
+  ~TRegistryBatch();
+  TRegistryBatch(const TRegistryBatch&) = delete;
+  TRegistryBatch& operator=(const TRegistryBatch&) = delete;
+
+  // Raises ERegistryException when the writes cannot be committed, or have
+  // been undone by a failure; the store is then as it was before the batch.
+  void Commit();
+
+ private:
+  registry_detail::TRegistryStore& FStore;
+  bool FEnded = false;
 };
 
 // Sections of values under the key FileName. A section is a subkey path

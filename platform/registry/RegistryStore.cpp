@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 namespace registry_detail {
 
@@ -26,6 +28,11 @@ class EStoreBusy : public ERegistryException {
  public:
   using ERegistryException::ERegistryException;
 };
+
+TStoreCounts& Counts() {
+  static TStoreCounts Counts;
+  return Counts;
+}
 
 int& BusyTimeout() {
   static int Milliseconds = 10000;
@@ -81,6 +88,8 @@ static_assert(StoreApplicationId == 1198281319);
 constexpr const char* StatementSql[] = {
     "BEGIN IMMEDIATE",
     "COMMIT",
+    "SAVEPOINT write",
+    "RELEASE write",
     "SELECT (SELECT application_id FROM pragma_application_id), (SELECT user_version FROM "
     "pragma_user_version), (SELECT count(*) FROM sqlite_master)",
     "SELECT 1 FROM keys WHERE id = ?1",
@@ -90,14 +99,20 @@ constexpr const char* StatementSql[] = {
     "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
     "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN tree t ON "
     "k.parent = t.id) DELETE FROM key_values WHERE key IN tree",
-    "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN tree t ON "
-    "k.parent = t.id) DELETE FROM keys WHERE id IN tree",
+    "WITH RECURSIVE tree(id, depth) AS (SELECT ?1, 0 UNION ALL SELECT k.id, t.depth + 1 FROM "
+    "keys k JOIN tree t ON k.parent = t.id) SELECT id FROM tree ORDER BY depth DESC",
+    "DELETE FROM keys WHERE id = ?1",
+    "WITH RECURSIVE up(id) AS (SELECT parent FROM keys WHERE id = ?1 UNION ALL SELECT k.parent "
+    "FROM keys k JOIN up u ON k.id = u.id) SELECT count(*) FROM up WHERE id IS NOT NULL",
     "SELECT type, data FROM key_values WHERE key = ?1 AND folded = ?2",
     "SELECT name FROM key_values WHERE key = ?1 ORDER BY id",
     "INSERT INTO key_values(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
     "DELETE FROM key_values WHERE key = ?1 AND folded = ?2",
 };
+
+// Keys nest at most this many levels below their root key, as the registry's do.
+constexpr std::size_t MaxKeyDepth = 512;
 
 // Every program on this platform shares one store, as programs share the registry: settings
 // one program writes under a common key are there for the others.
@@ -127,6 +142,30 @@ void MakeFolder(const AnsiString& Folder) {
                                     Folder.c_str(), std::strerror(errno)));
 }
 
+// Why this program cannot make files in Folder (a read-only mount, permissions that keep it
+// out), or nothing when it can.
+std::optional<AnsiString> WhyNotWritable(const AnsiString& Folder) {
+  if (faccessat(AT_FDCWD, Folder.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+  return Format("its folder %s: %s", Folder.c_str(), std::strerror(errno));
+}
+
+bool Exists(const AnsiString& Path) {
+  struct stat Info {};
+  return stat(Path.c_str(), &Info) == 0;
+}
+
+// The file's name as an SQLite URI, which takes options after '?'.
+AnsiString FileUri(const AnsiString& FileName) {
+  AnsiString Uri = FileName.starts_with('/') ? "file://" : "file:";
+  for (char C : FileName) {
+    if (C == '%' || C == '?' || C == '#')
+      Uri += Format("%%%02X", static_cast<unsigned char>(C));
+    else
+      Uri += C;
+  }
+  return Uri;
+}
+
 bool FileMissing(const AnsiString& FileName) {
   struct stat Info {};
   if (stat(FileName.c_str(), &Info) == 0) return false;
@@ -138,6 +177,8 @@ bool FileMissing(const AnsiString& FileName) {
 }  // namespace
 
 void SetBusyTimeout(int Milliseconds) { BusyTimeout() = Milliseconds; }
+
+TStoreCounts StoreCounts() { return Counts(); }
 
 AnsiString FoldName(const AnsiString& Name) {
   AnsiString Folded = Name;
@@ -153,7 +194,9 @@ AnsiString FoldName(const AnsiString& Name) {
 class TQuery {
  public:
   TQuery(TRegistryStore& Store, TRegistryStore::TStatementId Id)
-      : FStore(Store), FStatement(Store.Statement(Id)) {}
+      : FStore(Store), FStatement(Store.Statement(Id)) {
+    ++Counts().Statements;
+  }
   ~TQuery() {
     sqlite3_reset(FStatement);
     sqlite3_clear_bindings(FStatement);
@@ -206,27 +249,42 @@ class TQuery {
 
 // BEGIN IMMEDIATE takes the write lock at once (waiting for another
 // program's write), so that what a write reads is still true when it
-// writes. Without Commit the transaction is rolled back.
+// writes. Without Commit the transaction is rolled back. In a batch, the
+// write is a savepoint of the batch's transaction instead, undone alone
+// without Commit, unless the transaction is to stand Alone.
 class TWriteTransaction {
  public:
-  explicit TWriteTransaction(TRegistryStore& Store) : FStore(Store) {
-    TQuery(Store, TRegistryStore::stBegin).Run();
+  explicit TWriteTransaction(TRegistryStore& Store, bool Alone = false)
+      : FStore(Store), FInBatch(!Alone && Store.FBatches > 0) {
+    if (FInBatch) {
+      Store.JoinBatch();
+      TQuery(Store, TRegistryStore::stSavepoint).Run();
+    } else {
+      TQuery(Store, TRegistryStore::stBegin).Run();
+    }
   }
   ~TWriteTransaction() {
     // An error may have rolled the transaction back already.
-    if (!FDone && !sqlite3_get_autocommit(FStore.FDb))
-      sqlite3_exec(FStore.FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (FDone || sqlite3_get_autocommit(FStore.FDb)) return;
+    sqlite3_exec(FStore.FDb, FInBatch ? "ROLLBACK TO write; RELEASE write" : "ROLLBACK", nullptr,
+                 nullptr, nullptr);
   }
   TWriteTransaction(const TWriteTransaction&) = delete;
   TWriteTransaction& operator=(const TWriteTransaction&) = delete;
 
   void Commit() {
-    TQuery(FStore, TRegistryStore::stCommit).Run();
+    if (FInBatch) {
+      TQuery(FStore, TRegistryStore::stRelease).Run();
+    } else {
+      TQuery(FStore, TRegistryStore::stCommit).Run();
+      ++Counts().Commits;
+    }
     FDone = true;
   }
 
  private:
   TRegistryStore& FStore;
+  const bool FInBatch;
   bool FDone = false;
 };
 
@@ -282,7 +340,53 @@ void TRegistryStore::ApplySynchronous() {
   }
 }
 
+void TRegistryStore::BeginBatch() { ++FBatches; }
+
+void TRegistryStore::JoinBatch() {
+  if (!FBatchBegun) {
+    TQuery(*this, stBegin).Run();
+    FBatchBegun = true;
+  } else if (sqlite3_get_autocommit(FDb)) {
+    // SQLite rolled the transaction back on an error of an earlier write.
+    FBatchUndone = true;
+  }
+  if (FBatchUndone) FailBatch();
+}
+
+void TRegistryStore::UndoBatch() {
+  FBatchUndone = true;
+  if (FBatchBegun && !sqlite3_get_autocommit(FDb))
+    sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TRegistryStore::EndBatch(bool Commit) {
+  if (!Commit) UndoBatch();
+  if (--FBatches > 0) return;
+  const bool Begun = std::exchange(FBatchBegun, false);
+  const bool Undone = std::exchange(FBatchUndone, false) || (Begun && sqlite3_get_autocommit(FDb));
+  if (Undone) {
+    if (Commit) FailBatch();
+    return;
+  }
+  if (!Begun) return;
+  try {
+    TQuery(*this, stCommit).Run();
+    ++Counts().Commits;
+  } catch (...) {
+    if (!sqlite3_get_autocommit(FDb)) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+[[noreturn]] void TRegistryStore::FailBatch() const {
+  throw ERegistryException(Format(
+      "The writes of a batch to the settings store %s were undone after a failure; the store is "
+      "as it was before the batch.",
+      FFileName.c_str()));
+}
+
 void TRegistryStore::Exec(const char* Sql) {
+  ++Counts().Statements;
   const int Code = sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr);
   if (Code != SQLITE_OK) Fail(Code);
 }
@@ -303,9 +407,21 @@ sqlite3_stmt* TRegistryStore::Statement(TStatementId Id) {
 
 void TRegistryStore::Open(bool Create) {
   FFileName = RegistryStoreFileName();
-  if (Create) MakeFolder(ParentFolder(FFileName));
-  const int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
-  const int Code = sqlite3_open_v2(FFileName.c_str(), &FDb, Flags, nullptr);
+  const AnsiString Folder = ParentFolder(FFileName);
+  if (Create) MakeFolder(Folder);
+  FNotWritable = WhyNotWritable(Folder);
+  if (FNotWritable && Create) FailToWrite();
+  int Flags = SQLITE_OPEN_READWRITE | (Create ? SQLITE_OPEN_CREATE : 0);
+  AnsiString Name = FFileName;
+  if (FNotWritable) {
+    // The log's side files cannot be made here. While another program has the store open they
+    // are there, and reading through them finds its latest writes; else the file holds every
+    // write, and is read as it stands, without them.
+    Flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    Name = FileUri(FFileName);
+    if (!Exists(FFileName + "-wal") || !Exists(FFileName + "-shm")) Name += "?immutable=1";
+  }
+  const int Code = sqlite3_open_v2(Name.c_str(), &FDb, Flags, nullptr);
   if (Code != SQLITE_OK) {
     const AnsiString Detail = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Code);
     sqlite3_close_v2(FDb);
@@ -350,8 +466,14 @@ sqlite3* TRegistryStore::Reader() {
   return CheckSchema() ? FDb : nullptr;
 }
 
+[[noreturn]] void TRegistryStore::FailToWrite() const {
+  throw ERegistryException(Format("The settings store %s cannot be written (%s).",
+                                  FFileName.c_str(), FNotWritable.value_or("").c_str()));
+}
+
 sqlite3* TRegistryStore::Writer() {
   if (!FDb) Open(true);
+  if (FNotWritable) FailToWrite();
   if (!FWriteReady) {
     // A file that is not this store raises here, before anything is written.
     const bool Made = CheckSchema();
@@ -359,7 +481,8 @@ sqlite3* TRegistryStore::Writer() {
     // append to the log. A file system without it keeps the rollback journal.
     Exec("PRAGMA journal_mode = WAL");
     if (!Made) {
-      TWriteTransaction Transaction(*this);
+      // Made for good, whatever becomes of a batch that is waiting to begin.
+      TWriteTransaction Transaction(*this, true);
       const bool MadeMeanwhile = CheckSchema();
       if (!MadeMeanwhile) CreateSchema();
       Transaction.Commit();
@@ -402,9 +525,16 @@ std::optional<TKeyId> TRegistryStore::FindPath(TKeyId Base, const TKeyPath& Path
   return Id;
 }
 
+std::size_t TRegistryStore::KeyDepth(TKeyId Key) {
+  TQuery Q(*this, stKeyDepth);
+  Q.Bind(Key).Next();
+  return static_cast<std::size_t>(Q.Integer(0));
+}
+
 std::optional<TKeyId> TRegistryStore::CreatePath(TKeyId Base, const TKeyPath& Path) {
   if (!KeyExists(Base)) return std::nullopt;
   TKeyId Id = Base;
+  bool DepthChecked = false;
   for (const AnsiString& Name : Path) {
     const AnsiString Folded = FoldName(Name);
     {
@@ -413,6 +543,15 @@ std::optional<TKeyId> TRegistryStore::CreatePath(TKeyId Base, const TKeyPath& Pa
         Id = Q.Integer(0);
         continue;
       }
+    }
+    if (!DepthChecked) {
+      const std::size_t Depth = KeyDepth(Base) + Path.size();
+      if (Depth > MaxKeyDepth)
+        throw ERegistryException(
+            Format("Cannot create a key %zu levels below its root key: keys nest at most %zu "
+                   "levels deep.",
+                   Depth, MaxKeyDepth));
+      DepthChecked = true;
     }
     TQuery(*this, stInsertKey).Bind(Id).Bind(Name).Bind(Folded).Run();
     Id = sqlite3_last_insert_rowid(FDb);
@@ -448,7 +587,15 @@ bool TRegistryStore::DeleteKey(TKeyId Base, const TKeyPath& Path) {
     const std::optional<TKeyId> Id = FindPath(Base, Path);
     if (!Id) return false;
     TQuery(*this, stDeleteTreeValues).Bind(*Id).Run();
-    TQuery(*this, stDeleteTreeKeys).Bind(*Id).Run();
+    // The deepest keys first, so that no deletion finds a subkey left to cascade to: a cascade
+    // through every level would stop at SQLite's limit of nested triggers.
+    std::vector<TKeyId> Tree;
+    {
+      TQuery Q(*this, stTreeKeys);
+      Q.Bind(*Id);
+      while (Q.Next()) Tree.push_back(Q.Integer(0));
+    }
+    for (TKeyId Key : Tree) TQuery(*this, stDeleteKey).Bind(Key).Run();
     Transaction.Commit();
     return true;
   });

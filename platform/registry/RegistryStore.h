@@ -30,6 +30,14 @@ struct TStoredValue {
   std::int32_t Number = 0;  // REG_DWORD
 };
 
+// What the stores of this process have asked of SQLite so far: statements
+// run and transactions committed. For benchmarks and tests.
+struct TStoreCounts {
+  std::uint64_t Statements = 0;
+  std::uint64_t Commits = 0;
+};
+TStoreCounts StoreCounts();
+
 // How long a write waits for another program's write to finish before it
 // raises ERegistryException (10 s by default). For tests.
 void SetBusyTimeout(int Milliseconds);
@@ -50,10 +58,19 @@ class TRegistryStore {
   // Durable: each commit reaches the disk before it returns.
   void SetDurable(bool Value);
 
+  // The writes between BeginBatch and its EndBatch are one transaction,
+  // begun at the first of them; each write is undone alone when it fails. A
+  // batch begun inside another joins it. EndBatch(false) undoes every write
+  // of the batch; EndBatch(true) of the outermost one commits them, and
+  // raises ERegistryException when they cannot be committed or were undone.
+  void BeginBatch();
+  void EndBatch(bool Commit);
+
   // Path below Base, which must exist; nothing when any part is missing.
   std::optional<TKeyId> FindKey(TKeyId Base, const TKeyPath& Path);
   // Creates what is missing of Path below Base in one transaction; nothing
-  // when Base does not exist.
+  // when Base does not exist. A key more than 512 levels below its root
+  // raises ERegistryException.
   std::optional<TKeyId> CreateKey(TKeyId Base, const TKeyPath& Path);
   // Deletes the key at Path (not empty) below Base with everything below it.
   bool DeleteKey(TKeyId Base, const TKeyPath& Path);
@@ -76,6 +93,8 @@ class TRegistryStore {
   enum TStatementId {
     stBegin,
     stCommit,
+    stSavepoint,
+    stRelease,
     stSchema,
     stKeyExists,
     stFindChild,
@@ -83,7 +102,9 @@ class TRegistryStore {
     stSubKeys,
     stHasSubKeys,
     stDeleteTreeValues,
-    stDeleteTreeKeys,
+    stTreeKeys,
+    stDeleteKey,
+    stKeyDepth,
     stReadValue,
     stValueNames,
     stWriteValue,
@@ -92,10 +113,12 @@ class TRegistryStore {
   };
 
   // The connection for reading: nothing while the store does not exist (or
-  // is still an empty file).
+  // is still an empty file). In a folder that cannot be written it reads
+  // the file without making the log's side files.
   sqlite3* Reader();
   // The connection for writing: creates the folder, the file and the
-  // tables when they are missing.
+  // tables when they are missing. Raises ERegistryException naming the file
+  // when its folder cannot be written.
   sqlite3* Writer();
   void Open(bool Create);
   // True when the file holds this store's tables; false when it is empty.
@@ -107,10 +130,18 @@ class TRegistryStore {
   // The names that the statement, bound to Key, gives in its first column.
   std::vector<AnsiString> NamesOf(TKeyId Key, TStatementId Id);
   [[noreturn]] void Fail(int Code) const;
+  [[noreturn]] void FailBatch() const;
+  // Begins the batch's transaction at its first write; raises when the
+  // batch has been undone.
+  void JoinBatch();
+  void UndoBatch();
+  [[noreturn]] void FailToWrite() const;
   template <class F>
   auto Retry(F Operation) -> decltype(Operation());
 
   bool KeyExists(TKeyId Key);
+  // How many levels below its root key Key lies.
+  std::size_t KeyDepth(TKeyId Key);
   std::optional<TKeyId> FindPath(TKeyId Base, const TKeyPath& Path);
   std::optional<TKeyId> CreatePath(TKeyId Base, const TKeyPath& Path);
 
@@ -119,6 +150,12 @@ class TRegistryStore {
   bool FSchemaReady = false;
   bool FWriteReady = false;
   bool FDurable = false;
+  int FBatches = 0;  // batches open, one inside another
+  bool FBatchBegun = false;
+  bool FBatchUndone = false;
+  // Why the store's folder cannot be written, when it cannot: the store is then open for
+  // reading only.
+  std::optional<AnsiString> FNotWritable;
   std::array<sqlite3_stmt*, stCount> FStatements{};
 };
 

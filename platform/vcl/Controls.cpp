@@ -99,7 +99,7 @@ int AskedExtent(int Asked, int Extent) { return std::max(Asked, 0) == Extent ? A
 // by that empty size and keeps its distance from it; one that lies beyond it was placed for the
 // size the parent is going to have, and takes its reference once the parent has a size.
 platform_detail::TAnchorSpan TakeSpan(int Start, int Extent, int ParentExtent, bool Far) {
-  const int Point = Far ? Start + Extent : Start + Extent / 2;
+  const std::int64_t Point = std::int64_t{Start} + (Far ? Extent : Extent / 2);
   return {Start, Extent, ParentExtent, ParentExtent > 0 || Point <= 0, ParentExtent};
 }
 
@@ -123,20 +123,22 @@ void PlaceSpan(platform_detail::TAnchorSpan& Span, bool Near, bool Far, int Pare
     Span.ParentExtent = Parent;
     Span.Taken = true;
   }
+  // Edges carried beyond the 32-bit range stop at its end.
   const int Grown = Parent - Span.ParentExtent;
   Start = Span.Start;
   Extent = Span.Extent;
   if (Near) {
-    Extent += Grown;
+    Extent = SaturatedInt(std::int64_t{Extent} + Grown);
   } else if (Far) {
-    Start += Grown;
+    Start = SaturatedInt(std::int64_t{Start} + Grown);
   } else {
     // The centre stays at the same proportion of the extent; taken in a parent that had none,
     // at the same distance from the middle.
     const double Centre = Span.Start + Span.Extent / 2.0;
     const double NewCentre =
         Span.ParentExtent > 0 ? Centre * Parent / Span.ParentExtent : Centre + Parent / 2.0;
-    Start = static_cast<int>(std::lround(NewCentre - Span.Extent / 2.0));
+    Start = SaturatedInt(std::llround(
+        std::clamp(NewCentre - Span.Extent / 2.0, double{INT32_MIN}, double{INT32_MAX})));
   }
 }
 
@@ -286,11 +288,11 @@ int TControl::ClientWidth() const { return ClientRect().Width(); }
 int TControl::ClientHeight() const { return ClientRect().Height(); }
 
 void TControl::SetClientWidth(int Value) {
-  SetBounds(FLeft, FTop, FWidth - ClientWidth() + Value, FHeight);
+  SetBounds(FLeft, FTop, SaturatedInt(std::int64_t{FWidth} - ClientWidth() + Value), FHeight);
 }
 
 void TControl::SetClientHeight(int Value) {
-  SetBounds(FLeft, FTop, FWidth, FHeight - ClientHeight() + Value);
+  SetBounds(FLeft, FTop, FWidth, SaturatedInt(std::int64_t{FHeight} - ClientHeight() + Value));
 }
 
 TRect TControl::ClientRect() const { return Rect(0, 0, FWidth, FHeight); }

@@ -19,7 +19,13 @@ using LRESULT = std::intptr_t;
 using COLORREF = std::uint32_t;
 
 // ---------------------------------------------------------------------------
-// Points and rectangles. Right and Bottom are exclusive.
+// Points and rectangles. Right and Bottom are exclusive. An extent or an edge
+// that lies beyond the 32-bit range stops at its end instead of wrapping.
+
+// Value, or the nearest int when it lies outside their range.
+constexpr int SaturatedInt(std::int64_t Value) {
+  return Value > INT32_MAX ? INT32_MAX : Value < INT32_MIN ? INT32_MIN : static_cast<int>(Value);
+}
 
 struct TPoint {
   int x = 0;
@@ -32,8 +38,8 @@ struct TRect {
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  int Width() const { return SaturatedInt(std::int64_t{Right} - Left); }
+  int Height() const { return SaturatedInt(std::int64_t{Bottom} - Top); }
   TPoint TopLeft() const { return {Left, Top}; }
   TPoint BottomRight() const { return {Right, Bottom}; }
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -50,7 +56,8 @@ constexpr TRect Rect(int Left, int Top, int Right, int Bottom) {
   return {Left, Top, Right, Bottom};
 }
 constexpr TRect Bounds(int Left, int Top, int Width, int Height) {
-  return {Left, Top, Left + Width, Top + Height};
+  return {Left, Top, SaturatedInt(std::int64_t{Left} + Width),
+          SaturatedInt(std::int64_t{Top} + Height)};
 }
 
 // Number * Numerator / Denominator with a 64-bit product, rounded to nearest

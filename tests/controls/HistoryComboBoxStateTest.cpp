@@ -10,6 +10,7 @@
 #include "controls/HistoryComboBox.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/platform/registry/RegistryTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -417,6 +418,35 @@ TEST_F(HistoryComboBoxState, AStoredEntryThatIsNotTextIsAnError) {
   THistoryComboBox Combo(nullptr);
   TRegIniFile Ini(IniKey);
   EXPECT_THROW(Combo.LoadState(&Ini, Section, "Entry", false), ERegistryException);
+}
+
+// The store refuses the fifth entry of a save: a rule of the file (a trigger) stands for a
+// disk that fills up part way.
+TEST_F(HistoryComboBoxState, ASaveThatFailsPartWayLeavesTheHistoryStoredBeforeIt) {
+  const TStoredValues Before =
+      Join({Numbered(Cu, "Entry", 1, 8, "old "), {{Cu, "Entry Index", "3"}}});
+  Store(Before);
+  const AnsiString File = RegistryStoreFileName();
+  ASSERT_TRUE(registry_test::ExecFile(File, R"sql(
+    CREATE TRIGGER full BEFORE INSERT ON key_values WHEN NEW.name = CAST('Entry 5' AS BLOB)
+    BEGIN SELECT RAISE(ABORT, 'disk full'); END;)sql"));
+  THistoryComboBox Combo(nullptr);
+  for (const AnsiString& Entry : Entries(10)) Combo.Items()->Add(Entry);
+  Combo.SetItemIndex(0);
+  TRegIniFile Ini(IniKey);
+  EXPECT_THROW(Combo.SaveState(&Ini, Section, "Entry", true), ERegistryException);
+  EXPECT_EQ(Stored(), Shown(Before));
+
+  THistoryComboBox Loaded(nullptr);
+  EXPECT_EQ(Loaded.LoadState(&Ini, Section, "Entry", true), 3);
+  EXPECT_EQ(EntriesOf(Loaded),
+            (TTexts{"old 1", "old 2", "old 3", "old 4", "old 5", "old 6", "old 7", "old 8"}));
+
+  // Once the store takes it, the same save is whole.
+  ASSERT_TRUE(registry_test::ExecFile(File, "DROP TRIGGER full"));
+  Combo.SaveState(&Ini, Section, "Entry", true);
+  EXPECT_EQ(Stored(),
+            Shown(Join({Numbered(Cu, "Entry", 1, 10, "entry "), {{Cu, "Entry Index", "0"}}})));
 }
 
 TEST_F(HistoryComboBoxState, AnIniThatMayNotWriteRaisesAndDeletesNothing) {

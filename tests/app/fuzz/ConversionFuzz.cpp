@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// For the replay of the ordinary tests: random inputs drawn mostly from the bytes that the scan
+// treats specially, so that tags, references and line breaks meet the cuts often.
+extern "C" const char* const FuzzReplayAlphabet = "abcxyzAEX<<>>&&#;;0129 \n\r\t'-\x80\xe9";
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const unsigned threads = 1 + data[0] % 8;

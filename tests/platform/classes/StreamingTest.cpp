@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -421,6 +422,61 @@ TEST_F(StreamingTest, ReaderErrorsNameTheClassPropertyAndLine) {
   EXPECT_EQ(ErrorOf<EReadError>(Head), "Syntax error: 'end' expected (line 3)");
   EXPECT_EQ(ErrorOf<EClassNotFound>(Head + "    object X: TNoSuchClass\n    end\n" + Tail),
             "Class TNoSuchClass not found (line 3)");
+}
+
+TEST_F(StreamingTest, ANumberBeyondItsPropertysRangeIsADamagedLayout) {
+  struct {
+    AnsiString Line;
+    AnsiString Message;  // empty: read
+  } const Cases[] = {
+      {"Left = 2147483647", ""},
+      {"Left = -2147483648", ""},
+      {"Left = $7FFFFFFF", ""},
+      {"Left = 2147483648", "Error reading Item1.Left: Invalid property value (line 3)"},
+      {"Left = 4294967296", "Error reading Item1.Left: Invalid property value (line 3)"},
+      {"Left = -2147483649", "Error reading Item1.Left: Invalid property value (line 3)"},
+      {"Left = $80000000", "Error reading Item1.Left: Invalid property value (line 3)"},
+      {"Left = 999999999999999999", "Error reading Item1.Left: Invalid property value (line 3)"},
+      {"Font.Size = -4294967295", "Error reading Item1.Font.Size: Invalid property value (line 3)"},
+      {"Color = -2147483633", ""},  // tcFace by its number
+      {"Color = 2147483663", "Error reading Item1.Color: Invalid property value (line 3)"},
+      // Numbers that would not fit 64 bits, or would not once negated.
+      {"Left = 1000000000000000000", "Syntax error: invalid number (line 3)"},
+      {"Left = -$8000000000000000", "Syntax error: invalid number (line 3)"},
+      {"Left = $10000000000000000", "Syntax error: invalid number (line 3)"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    const AnsiString Text =
+        "object Form1: TTestForm\n  object Item1: TTestItem\n    " + C.Line + "\n  end\nend\n";
+    EXPECT_EQ(ErrorOf<EReadError>(Text), C.Message.empty() ? "no error" : C.Message);
+  }
+  auto Form = Read("object Form1: TTestForm\n  Left = -2147483648\n  Color = -2147483633\nend\n");
+  EXPECT_EQ(Form->Left(), -2147483647 - 1);
+  EXPECT_EQ(Form->Color(), tcFace);
+}
+
+// Blocks nested Depth deep, the form's own block the first.
+AnsiString Nested(int Depth) {
+  AnsiString Text = "object Form1: TTestForm\n";
+  for (int I = 2; I <= Depth; ++I) Text += "object P" + IntToStr(I) + ": TTestItem\n";
+  for (int I = 1; I <= Depth; ++I) Text += "end\n";
+  return Text;
+}
+
+TEST_F(StreamingTest, BlocksNestedDeeperThanAnyFormAreADamagedLayout) {
+  auto Form = Read(Nested(256));
+  ASSERT_EQ(Form->ComponentCount(), 255);
+  EXPECT_EQ(Form->FindComponent("P256")->GetParentComponent(), Form->FindComponent("P255"));
+
+  for (int Depth : {257, 30000}) {
+    SCOPED_TRACE(Depth);
+    EXPECT_EQ(ErrorOf<EReadError>(Nested(Depth)),
+              "Error reading P257: objects nested more than 256 levels deep (line 257)");
+    TTestForm Owner(nullptr);
+    EXPECT_THROW(ReadComponent(Nested(Depth), &Owner, &Owner), EReadError);
+    EXPECT_EQ(Owner.ComponentCount(), 0);
+  }
 }
 
 TEST_F(StreamingTest, OneComponentIsWrittenAndReadOnItsOwn) {

@@ -4,6 +4,7 @@
 
 namespace {
 
+using registry_test::ExecFile;
 using registry_test::Lines;
 using registry_test::QueryFile;
 using registry_test::RegistryError;
@@ -280,6 +281,65 @@ TEST_F(TRegistryTest, DeleteKeyTakesItsSubkeysAndValues) {
   EXPECT_FALSE(Reg.DeleteKey(""));  // never the open key or the root
   EXPECT_FALSE(Reg.DeleteKey("\\"));
   EXPECT_TRUE(Reg.KeyExists("\\Kept"));
+}
+
+// K1\K2\...\K<Depth>.
+AnsiString DeepPath(int Depth) {
+  AnsiString Path = "K1";
+  for (int I = 2; I <= Depth; ++I) Path += "\\K" + IntToStr(I);
+  return Path;
+}
+
+AnsiString TooDeep(int Depth) {
+  return "Cannot create a key " + IntToStr(Depth) +
+         " levels below its root key: keys nest at most 512 levels deep.";
+}
+
+TEST_F(TRegistryTest, KeysNestAtMost512LevelsBelowTheirRootAndAreDeletedFromAnyLevel) {
+  TRegistry Reg;
+  ASSERT_TRUE(Reg.OpenKey(DeepPath(512), true));
+  Reg.WriteString("Deepest", "yes");
+  // One level more, from the open key, from the root, through a section.
+  EXPECT_EQ(RegistryError([&] { Reg.OpenKey("One more", true); }), TooDeep(513));
+  EXPECT_EQ(Reg.CurrentPath(), DeepPath(512));
+  EXPECT_EQ(RegistryError([&] { Reg.CreateKey("\\" + DeepPath(513)); }), TooDeep(513));
+  EXPECT_EQ(RegistryError([] { TRegIniFile(DeepPath(500)).WriteString(DeepPath(13), "V", "x"); }),
+            TooDeep(513));
+  EXPECT_EQ(RegistryError([] { TRegistry().OpenKey("Other\\" + DeepPath(999), true); }),
+            TooDeep(1000));
+  EXPECT_FALSE(Reg.KeyExists("\\" + DeepPath(513)));
+  EXPECT_FALSE(Reg.KeyExists("\\Other"));
+  EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM keys WHERE parent IS NOT NULL"), "512");
+
+  TRegistry Other;
+  ASSERT_TRUE(Other.OpenKey(DeepPath(256), false));
+  EXPECT_TRUE(Other.DeleteKey("K257"));
+  EXPECT_TRUE(Other.DeleteKey("\\K1"));
+  EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM keys WHERE parent IS NOT NULL"), "0");
+  EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM key_values"), "0");
+}
+
+// A store written before keys were held to 512 levels may hold deeper ones.
+TEST_F(TRegistryTest, ATreeDeeperThanKeysMayNestIsDeletedWithTheKeysAboveIt) {
+  TRegistry Reg;
+  ASSERT_TRUE(Reg.CreateKey("Software\\Maker"));
+  ASSERT_TRUE(Reg.CreateKey("Kept"));
+  ASSERT_TRUE(ExecFile(StoreFile(), R"sql(
+    INSERT INTO keys(id, parent, name, folded)
+      WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+      SELECT 1000 + i,
+             CASE i WHEN 1 THEN (SELECT id FROM keys WHERE folded = CAST('maker' AS BLOB))
+                    ELSE 999 + i END,
+             CAST('Deep' AS BLOB), CAST('deep' AS BLOB)
+      FROM n;
+    INSERT INTO key_values(key, name, folded, type, data)
+      VALUES(4000, CAST('V' AS BLOB), CAST('v' AS BLOB), 1, CAST('deepest' AS BLOB));)sql"));
+  ASSERT_TRUE(Reg.OpenKey("Software\\Maker\\Deep\\Deep\\Deep", false));
+  EXPECT_TRUE(Reg.DeleteKey("\\Software"));
+  EXPECT_FALSE(Reg.KeyExists("\\Software"));
+  EXPECT_TRUE(Reg.KeyExists("\\Kept"));
+  EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM keys WHERE parent IS NOT NULL"), "1");
+  EXPECT_EQ(QueryFile(StoreFile(), "SELECT count(*) FROM key_values"), "0");
 }
 
 TEST_F(TRegistryTest, DeleteKeyIsRelativeToTheOpenKey) {

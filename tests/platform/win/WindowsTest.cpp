@@ -90,6 +90,30 @@ TEST(RectTest, IntersectOffsetAndInflate) {
   EXPECT_EQ(R.Height(), 46);
 }
 
+TEST(RectTest, EdgesAndExtentsBeyondTheIntegerRangeStopAtItsEnds) {
+  struct TCase {
+    TRect R;
+    TRect Expected;
+    int Width, Height;
+  };
+  const TCase Cases[] = {
+      {Bounds(8, 0, INT_MAX, 10), Rect(8, 0, INT_MAX, 10), INT_MAX - 8, 10},
+      {Bounds(0, -8, 10, INT_MIN), Rect(0, -8, 10, INT_MIN), 10, INT_MIN + 8},
+      {Bounds(INT_MAX, INT_MIN, INT_MAX, INT_MIN), Rect(INT_MAX, INT_MIN, INT_MAX, INT_MIN), 0, 0},
+      {Rect(INT_MIN, INT_MAX, INT_MAX, INT_MIN), Rect(INT_MIN, INT_MAX, INT_MAX, INT_MIN), INT_MAX,
+       INT_MIN},
+      {Rect(-1, 1, INT_MAX, INT_MIN), Rect(-1, 1, INT_MAX, INT_MIN), INT_MAX, INT_MIN},
+      {Bounds(-5, 7, 10, 20), Rect(-5, 7, 5, 27), 10, 20},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message()
+                 << C.R.Left << "," << C.R.Top << "," << C.R.Right << "," << C.R.Bottom);
+    EXPECT_EQ(C.R, C.Expected);
+    EXPECT_EQ(C.R.Width(), C.Width);
+    EXPECT_EQ(C.R.Height(), C.Height);
+  }
+}
+
 TEST(ColorTest, SystemColoursCarryTheirIndex) {
   EXPECT_EQ(static_cast<std::uint32_t>(clBtnFace), 0x8000000Fu);
   EXPECT_EQ(static_cast<std::uint32_t>(clWindow), 0x80000005u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "platform/classes/Streaming.h"
@@ -401,6 +402,33 @@ TEST(Anchors, AFormReadFromItsLayoutMovesItsAnchoredControlsWhenResized) {
   // The body's height follows its own setting, and the button anchored to its bottom with it.
   Form.Body->SetHeight(260);
   EXPECT_EQ(Place(Form.OkButton), "472,224 75x25");
+}
+
+TEST(Anchors, BoundsAtTheEndOfTheIntegerRangeStopThereInsteadOfWrapping) {
+  TParentAndChild Stretched({akLeft, akTop, akRight});
+  Stretched.Child.SetBounds(8, 50, INT_MAX, 20);
+  EXPECT_EQ(Stretched.Child.BoundsRect(), Rect(8, 50, INT_MAX, 70));
+  Stretched.Parent.SetBounds(0, 0, 500, 300);
+  EXPECT_EQ(Place(&Stretched.Child), "8,50 2147483647x20");
+  Stretched.Parent.SetBounds(0, 0, 300, 300);
+  EXPECT_EQ(Place(&Stretched.Child), "8,50 2147483547x20");
+
+  TParentAndChild Right({akRight, akTop});
+  Right.Child.SetBounds(INT_MAX - 10, 50, 80, 20);
+  Right.Parent.SetBounds(0, 0, 500, 300);
+  EXPECT_EQ(Place(&Right.Child), "2147483647,50 80x20");
+
+  TParentAndChild Centred({akTop});
+  Centred.Child.SetBounds(INT_MAX - 100, 50, 80, 20);
+  Centred.Parent.SetBounds(0, 0, 800, 300);
+  EXPECT_EQ(Place(&Centred.Child), "2147483647,50 80x20");
+
+  TForm Form(nullptr);
+  const int Frame = Form.Width() - Form.ClientWidth();
+  ASSERT_GT(Frame, 0);
+  Form.SetClientWidth(INT_MAX);
+  EXPECT_EQ(Form.Width(), INT_MAX);
+  EXPECT_EQ(Form.ClientWidth(), INT_MAX - Frame);
 }
 
 }  // namespace
