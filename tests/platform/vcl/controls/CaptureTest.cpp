@@ -11,6 +11,7 @@
 
 #include "ProbeControls.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/TestHooks.h"
@@ -121,11 +122,12 @@ TYPED_TEST(Capture, IsLostToAModalFormOpenedDuringThePress) {
 TYPED_TEST(Capture, IsLostToAMessageBoxOpenedDuringThePress) {
   int Answer = 0;
   ExpectCancelledPress(this->PressLoseRelease([&] {
-    TTimer User(nullptr);  // the user presses Enter in the box
+    // The user presses Enter once the box is there: on a slow machine it may take a few ticks
+    // to come up and take the keyboard.
+    TTimer User(nullptr);
     User.SetInterval(20);
-    User.OnTimer = [&User](TObject*) {
-      User.SetEnabled(false);
-      platform_detail::SendKey(VK_RETURN);
+    User.OnTimer = [](TObject*) {
+      if (!platform_detail::ShownMessageBoxes().empty()) platform_detail::SendKey(VK_RETURN);
     };
     Answer = MessageBox(nullptr, "Pressed", "Capture", MB_OK);
   }));
