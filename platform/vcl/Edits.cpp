@@ -117,9 +117,12 @@ class TMemoStrings final : public TStrings {
 
   AnsiString GetTextStr() const override { return Store().Bytes(); }
 
-  // The text is taken as it is, every byte kept (this is how LoadFromFile fills the memo).
-  void SetTextStr(const AnsiString& Value) override {
-    Store().SetBytes(Value);
+  // The text is taken as it is, every byte kept.
+  void SetTextStr(const AnsiString& Value) override { LoadTextStr(AnsiString(Value)); }
+
+  // A loaded file's bytes become the text without a copy.
+  void LoadTextStr(AnsiString&& Value) override {
+    Store().SetBytes(std::move(Value));
     Text().Changed(UpdateCount() > 0);
   }
 
