@@ -21,6 +21,11 @@ std::uint64_t BytesEqual(std::uint64_t W, std::uint64_t Repeated) {
   return ~(((X & ~Highs) + ~Highs) | X) & Highs;
 }
 
+// How many high bits a mask of BytesEqual has.
+std::int64_t Marked(std::uint64_t Mask) {
+  return static_cast<std::int64_t>(((Mask >> 7) * Ones) >> 56);
+}
+
 // What a scan of a chunk's bytes finds.
 struct TScan {
   std::int64_t Breaks = 0;
@@ -69,8 +74,8 @@ TScan Scan(const char* Data, std::size_t N) {
         const std::uint64_t Lf = BytesEqual(W, Ones * '\n');
         const std::uint64_t Cr = BytesEqual(W, Ones * '\r');
         if (Lf | Cr) {
-          S.Breaks += __builtin_popcountll(Lf) + __builtin_popcountll(Cr);
-          S.CrLf += __builtin_popcountll(Cr & (Lf >> 8));
+          S.Breaks += Marked(Lf) + Marked(Cr);
+          S.CrLf += Marked(Cr & (Lf >> 8));
           if ((Cr >> 63) && I + 8 < N && P[I + 8] == '\n') ++S.CrLf;
         }
         I += 8;
@@ -226,11 +231,15 @@ void TMemoStore::IndexStarts(const TChunk& C) const {
   C.Starts.reserve(static_cast<std::size_t>(C.Paragraphs));
   C.Starts.push_back(0);
   const bool IsLast = Last(C);
-  for (std::size_t I = 0; I < N; ++I) {
-    const char B = P[I];
-    if (B != '\n' && B != '\r') continue;
-    if (B == '\r' && I + 1 < N && P[I + 1] == '\n') ++I;
-    if (I + 1 < N || IsLast) C.Starts.push_back(static_cast<std::uint32_t>(I + 1));
+  for (std::size_t I = 0; I < N;) {
+    // The next LF, then a CR before it, each found by the library's fast search.
+    const void* Lf = std::memchr(P + I, '\n', N - I);
+    std::size_t End = Lf ? static_cast<std::size_t>(static_cast<const char*>(Lf) - P) : N;
+    if (const void* Cr = std::memchr(P + I, '\r', End - I))
+      End = static_cast<std::size_t>(static_cast<const char*>(Cr) - P);
+    if (End == N) break;
+    I = End + (P[End] == '\r' && End + 1 < N && P[End + 1] == '\n' ? 2 : 1);
+    if (I < N || IsLast) C.Starts.push_back(static_cast<std::uint32_t>(I));
   }
 }
 
@@ -286,6 +295,11 @@ void TMemoStore::Sum() const {
     FRowBefore[I + 1] = FRowBefore[I] + C.Paragraphs + C.ExtraRows;
   }
   FSumFrom = N;
+  // An empty last paragraph is no line.
+  const TChunk& Last = FChunks.back();
+  const std::size_t Bytes = Size(Last);
+  const char End = Bytes == 0 ? '\n' : Data(Last)[Bytes - 1];
+  FLineCount = static_cast<int>(FParaBefore[N] - (End == '\n' || End == '\r' ? 1 : 0));
 }
 
 std::int64_t TMemoStore::Total(const std::vector<std::int64_t>& Before) const {
@@ -306,15 +320,19 @@ std::int64_t TMemoStore::ChunkOfPosition(std::int64_t Position) const {
 }
 
 int TMemoStore::LineCount() const {
-  const TChunk& C = FChunks.back();
-  const std::size_t N = Size(C);
-  const bool EmptyLast = N == 0 || Data(C)[N - 1] == '\n' || Data(C)[N - 1] == '\r';
-  return static_cast<int>(Paragraphs() - (EmptyLast ? 1 : 0));
+  Sum();
+  return FLineCount;
 }
 
 std::string_view TMemoStore::Line(int Index) {
   Bytes();
-  const std::int64_t C = ChunkOf(FParaBefore, Index);
+  Sum();
+  // The lines are mostly read in order: the chunk of the last one read comes first.
+  std::int64_t C = FLineChunk;
+  if (C >= static_cast<std::int64_t>(FChunks.size()) || Index < FParaBefore[C] ||
+      Index >= FParaBefore[C + 1])
+    C = ChunkOf(FParaBefore, Index);
+  FLineChunk = C;
   return ParagraphBytes(FChunks[static_cast<std::size_t>(C)], Index - FParaBefore[C]);
 }
 

@@ -116,6 +116,8 @@ class TMemoStore {
   // Running sums over the chunks, from SumFrom on out of date.
   mutable std::vector<std::int64_t> FParaBefore, FCharBefore, FRowBefore;
   mutable std::size_t FSumFrom = 0;
+  mutable int FLineCount = 0;
+  std::int64_t FLineChunk = 0;  // the chunk of the line last read
 };
 
 }  // namespace platform_detail
