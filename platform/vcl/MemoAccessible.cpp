@@ -1,21 +1,23 @@
 // What assistive technology reads of a memo's window: an editable (or read-only) text of many
 // lines, with its caret, its selection and the text around any offset, as it reads the
-// toolkit's own plain-text editor. The text around an offset is worked out within its
-// paragraph, so that a screen reader moving through a large text never makes the text whole.
+// toolkit's own plain-text editor. The text around an offset is worked out within the
+// paragraphs next to it, so that a screen reader moving through a large text never makes the
+// text whole.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
 #include <algorithm>
 
+#include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/MemoView.h"
+#include "platform/vcl/TestHooks.h"
 
 namespace platform_detail {
 
 namespace {
 
-// The text of one paragraph, with the break after it, for the toolkit's own reading of the
-// text around an offset.
+// A few paragraphs of the text, for the toolkit's own reading of the text around an offset.
 class TParagraphText final : public QAccessibleTextInterface {
  public:
   explicit TParagraphText(QString Text) : FText(std::move(Text)) {}
@@ -131,7 +133,7 @@ class TMemoAccessible final : public QAccessibleWidget,
                                                         int*) const;
 
   // The toolkit's reading of the text around an offset, within the paragraph that holds it
-  // (or the one before or after, for the text before or after its edge).
+  // and the ones before and after it.
   QString AroundOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* Start, int* End,
                        TAround Around) const {
     *Start = *End = -1;
@@ -143,25 +145,15 @@ class TMemoAccessible final : public QAccessibleWidget,
       *End = static_cast<int>(Length);
       return Store().Text(0, Length);
     }
-    std::int64_t P = Store().ParagraphAt(Offset);
-    std::int64_t ParaStart = Store().ParagraphStart(P);
-    // At the start of a paragraph the text before it lies in the paragraph before; at its
-    // break, the text after it in the next.
-    if (Around == &QAccessibleTextInterface::textBeforeOffset && Offset == ParaStart && P > 0 &&
-        Boundary != QAccessible::CharBoundary) {
-      --P;
-      ParaStart = Store().ParagraphStart(P);
-    }
-    const std::int64_t ParaEnd = std::min(Length, ParaStart + Store().ParagraphLength(P) + 1);
-    const TParagraphText Paragraph(Store().Text(ParaStart, ParaEnd));
-    const QString Text =
-        (Paragraph.*Around)(static_cast<int>(Offset - ParaStart), Boundary, Start, End);
-    if (*Start >= 0) *Start += static_cast<int>(ParaStart);
-    if (*End >= 0) *End += static_cast<int>(ParaStart);
-    if (Text.isEmpty() && Around == &QAccessibleTextInterface::textAfterOffset &&
-        ParaEnd < Length && Offset >= ParaEnd - 1)
-      return AroundOffset(static_cast<int>(ParaEnd), Boundary, Start, End,
-                          &QAccessibleTextInterface::textAtOffset);
+    const std::int64_t P = Store().ParagraphAt(Offset);
+    const std::int64_t From = Store().ParagraphStart(std::max<std::int64_t>(P - 1, 0));
+    const std::int64_t Next = std::min(P + 1, Store().Paragraphs() - 1);
+    const std::int64_t To =
+        std::min(Length, Store().ParagraphStart(Next) + Store().ParagraphLength(Next) + 1);
+    const TParagraphText Near(Store().Text(From, To));
+    const QString Text = (Near.*Around)(static_cast<int>(Offset - From), Boundary, Start, End);
+    if (*Start >= 0) *Start += static_cast<int>(From);
+    if (*End >= 0) *End += static_cast<int>(From);
     return Text;
   }
 
@@ -174,6 +166,37 @@ QAccessibleInterface* MemoAccessibleFactory(const QString&, QObject* Object) {
 }
 
 }  // namespace
+
+TAccessibleText ReadAccessibleText(TWinControl* Control, int From, int To) {
+  TAccessibleText R;
+  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WindowWidget(Control));
+  QAccessibleTextInterface* Text = Face ? Face->textInterface() : nullptr;
+  if (!Text) return R;
+  R.Found = true;
+  R.EditableTextRole = Face->role() == QAccessible::EditableText;
+  R.MultiLine = Face->state().multiLine;
+  R.ReadOnly = Face->state().readOnly;
+  R.Editable = Face->editableTextInterface() != nullptr;
+  R.Characters = Text->characterCount();
+  R.Caret = Text->cursorPosition();
+  R.Selections = Text->selectionCount();
+  if (R.Selections > 0) Text->selection(0, &R.SelectionStart, &R.SelectionEnd);
+  R.Text = FromQString(Text->text(From, To < 0 ? R.Characters : To));
+  int Start = 0, End = 0;
+  R.Line = FromQString(Text->textAtOffset(R.Caret, QAccessible::LineBoundary, &Start, &End));
+  R.Word = FromQString(Text->textAtOffset(R.Caret, QAccessible::WordBoundary, &Start, &End));
+  R.LineBefore =
+      FromQString(Text->textBeforeOffset(R.Caret, QAccessible::LineBoundary, &Start, &End));
+  return R;
+}
+
+bool ReplaceAccessibleText(TWinControl* Control, int From, int To, const AnsiString& Text) {
+  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WindowWidget(Control));
+  QAccessibleEditableTextInterface* Edit = Face ? Face->editableTextInterface() : nullptr;
+  if (!Edit) return false;
+  Edit->replaceText(From, To, ToQString(Text));
+  return true;
+}
 
 void InstallMemoAccessibility() {
   static const bool Installed = [] {

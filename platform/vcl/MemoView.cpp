@@ -742,8 +742,11 @@ void TMemoView::keyPressEvent(QKeyEvent* E) {
   if (E == QKeySequence::Copy) return Copy();
   if (E == QKeySequence::Cut) return Cut();
   if (E == QKeySequence::Paste) return Paste();
+  const Qt::KeyboardModifiers Mods = E->modifiers() & ~Qt::KeypadModifier;
   if (E == QKeySequence::Undo) return Undo();
-  if (E == QKeySequence::Redo) return Redo();
+  // Ctrl+Y redoes too, as in the classic look's editors.
+  if (E == QKeySequence::Redo || (E->key() == Qt::Key_Y && Mods == Qt::ControlModifier))
+    return Redo();
   if (FReadOnly) {
     E->ignore();
     return;
@@ -753,7 +756,11 @@ void TMemoView::keyPressEvent(QKeyEvent* E) {
   if (E->key() == Qt::Key_Backspace && !(E->modifiers() & ~Qt::ShiftModifier))
     return DeleteBack(false);
   if (E == QKeySequence::Delete) return DeleteForward(false);
-  if (Return) return Typed(QStringLiteral("\n"), ekTyping);
+  // A line break is an edit of its own for undo; a tab reaches here only when it does not move
+  // the focus.
+  if (Return) return Typed(QStringLiteral("\n"), ekOther);
+  if (E->key() == Qt::Key_Tab && !(Mods & (Qt::ControlModifier | Qt::AltModifier)))
+    return Typed(QStringLiteral("\t"), ekTyping);
   const QString Text = E->text();
   const bool Printable = !Text.isEmpty() && std::all_of(Text.begin(), Text.end(), [](QChar C) {
     return C.isPrint() || C == QLatin1Char('\t') || C.isSurrogate();

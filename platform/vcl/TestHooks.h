@@ -37,6 +37,29 @@ std::vector<TColor> GrabPixels(TWinControl* Control);
 // frame: the window system resizes it and the form hears of it afterwards.
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight);
 
+// What assistive technology reads of Control's window through its text interface, as a screen
+// reader asks it. Found is false when the window has no text interface.
+struct TAccessibleText {
+  bool Found = false;
+  bool EditableTextRole = false;
+  bool MultiLine = false;
+  bool ReadOnly = false;
+  bool Editable = false;  // the editable text interface is offered
+  int Characters = 0;
+  int Caret = 0;
+  int Selections = 0;
+  int SelectionStart = 0;
+  int SelectionEnd = 0;
+  AnsiString Text;        // the text from From to To (-1: the end), as UTF-8
+  AnsiString Line;        // the line that holds the caret (the text at it by lines)
+  AnsiString Word;        // the word that holds the caret
+  AnsiString LineBefore;  // the line before the caret's (the text before it by lines)
+};
+TAccessibleText ReadAccessibleText(TWinControl* Control, int From = 0, int To = -1);
+// Replaces From..To of Control's text through its editable text interface, as assistive
+// technology does; false when it offers none.
+bool ReplaceAccessibleText(TWinControl* Control, int From, int To, const AnsiString& Text);
+
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();
 
