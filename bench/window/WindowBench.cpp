@@ -2,7 +2,8 @@
 // its peer in the same run.
 //
 // For each size given in MB (default 100 and 1000), a generated text is loaded into the pane
-// and its last line shown, in a process of its own so that its peak memory is its own; beside
+// and its last line shown, in a process of its own so that its peak memory is its own, and
+// then keys are typed in the middle of the text, pages turned and half the text selected; beside
 // it, the same file read into memory in one piece (what any load must do at least) and, up to
 // 200 MB, the toolkit's plain-text editor loading it (larger, it would take several times the
 // text in memory on a shared machine). Peak memory is the most the process held over what it
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <chrono>
@@ -35,6 +37,7 @@
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
 #include "app/PaneLines.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
@@ -100,17 +103,25 @@ long StatusKb(const char* Name) {
   return 0;
 }
 
-// What a load in a process of its own prints and the runner reads: seconds, and the kB held
-// before it and at most.
+// What a load in a process of its own prints and the runner reads: seconds, the kB held before
+// it and at most; then, for an editor, the seconds of a key typed in the middle of the text, of
+// a page down and of selecting from the middle to the end (0 where not measured).
 struct TLoad {
   double Seconds = 0;
   long Before = 0;
   long Peak = 0;
+  double Key = 0;
+  double Page = 0;
+  double Select = 0;
 };
 
-void PrintLoad(double Time, long Before) {
-  std::printf("%.6f %ld %ld\n", Time, Before, StatusKb("VmHWM:"));
+void PrintLoad(double Time, long Before, double Key = 0, double Page = 0, double Select = 0) {
+  std::printf("%.6f %ld %ld %.9f %.9f %.6f\n", Time, Before, StatusKb("VmHWM:"), Key, Page, Select);
 }
+
+// Keys typed, pages turned, each timed on average.
+constexpr int Keys = 100;
+constexpr int Pages = 100;
 
 void StartWindows() {
   Application->Initialize();
@@ -131,18 +142,43 @@ void EndWindows() {
 }
 
 // The load into the input pane, with the events that follow it, so that the pane has laid out
-// and painted; then Ctrl+End there, so that the last line is shown too.
+// and painted; then Ctrl+End there, so that the last line is shown too. Then the user at work
+// in the middle of the text.
 int LoadIntoPane(const char* File) {
   StartWindows();
-  MainForm1->Memo1->SetFocus();
+  TRichEdit* Pane = MainForm1->Memo1;
+  Pane->SetFocus();
   platform_detail::ProcessEvents();
   const long Before = StatusKb("VmRSS:");
-  const Clock::time_point Start = Clock::now();
-  MainForm1->Memo1->Lines()->LoadFromFile(File);
+  Clock::time_point Start = Clock::now();
+  Pane->Lines()->LoadFromFile(File);
   platform_detail::ProcessEvents();
   platform_detail::SendKey(VK_END, {ssCtrl});
   platform_detail::ProcessEvents();
-  PrintLoad(Seconds(Start), Before);
+  const double Load = Seconds(Start);
+
+  Pane->SelectAll();
+  const int Middle = Pane->SelLength() / 2;
+  Pane->SetSelStart(Middle);
+  platform_detail::ProcessEvents();
+  Start = Clock::now();
+  for (int I = 0; I < Keys; ++I) {
+    platform_detail::SendKey('A' + I % 26, {}, static_cast<char>('a' + I % 26));
+    platform_detail::ProcessEvents();
+  }
+  const double Key = Seconds(Start) / Keys;
+  Start = Clock::now();
+  for (int I = 0; I < Pages; ++I) {
+    platform_detail::SendKey(VK_NEXT);
+    platform_detail::ProcessEvents();
+  }
+  const double Page = Seconds(Start) / Pages;
+  Pane->SetSelStart(Middle);
+  Start = Clock::now();
+  platform_detail::SendKey(VK_END, {ssCtrl, ssShift});
+  platform_detail::ProcessEvents();
+  const double Select = Seconds(Start);
+  PrintLoad(Load, Before, Key, Page, Select);
   EndWindows();
   return 0;
 }
@@ -166,21 +202,50 @@ int ReadWhole(const char* File) {
   return Got == Bytes.size() ? 0 : 1;
 }
 
-// The toolkit's plain-text editor, of the input pane's size, given the file's text.
+// Sends a key press and release to Widget.
+void Press(QWidget* Widget, int Key, Qt::KeyboardModifiers Modifiers = {},
+           const QString& Text = {}) {
+  QKeyEvent Down(QEvent::KeyPress, Key, Modifiers, Text);
+  QApplication::sendEvent(Widget, &Down);
+  QKeyEvent Up(QEvent::KeyRelease, Key, Modifiers, Text);
+  QApplication::sendEvent(Widget, &Up);
+  QApplication::processEvents();
+}
+
+// The toolkit's plain-text editor, of the input pane's size, given the file's text, and then
+// the same work as in the pane.
 int LoadIntoPlainTextEdit(int argc, char** argv, const char* File) {
   QApplication App(argc, argv);
   QPlainTextEdit Edit;
   Edit.resize(237, 181);
   Edit.show();
+  Edit.setFocus();
   QApplication::processEvents();
   const long Before = StatusKb("VmRSS:");
-  const Clock::time_point Start = Clock::now();
+  Clock::time_point Start = Clock::now();
   const std::string Bytes = ReadFile(File);
   Edit.setPlainText(QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
   QApplication::processEvents();
-  Edit.moveCursor(QTextCursor::End);
+  Press(&Edit, Qt::Key_End, Qt::ControlModifier);
+  const double Load = Seconds(Start);
+
+  const int Middle = Edit.document()->characterCount() / 2;
+  QTextCursor C = Edit.textCursor();
+  C.setPosition(Middle);
+  Edit.setTextCursor(C);
   QApplication::processEvents();
-  PrintLoad(Seconds(Start), Before);
+  Start = Clock::now();
+  for (int I = 0; I < Keys; ++I) Press(&Edit, Qt::Key_A + I % 26, {}, QString(QChar('a' + I % 26)));
+  const double Key = Seconds(Start) / Keys;
+  Start = Clock::now();
+  for (int I = 0; I < Pages; ++I) Press(&Edit, Qt::Key_PageDown);
+  const double Page = Seconds(Start) / Pages;
+  C.setPosition(Middle);
+  Edit.setTextCursor(C);
+  Start = Clock::now();
+  Press(&Edit, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  const double Select = Seconds(Start);
+  PrintLoad(Load, Before, Key, Page, Select);
   return 0;
 }
 
@@ -190,8 +255,9 @@ bool Measure(const char* Self, const char* Role, const std::filesystem::path& Fi
       std::string("'") + Self + "' " + Role + " '" + File.string() + "' 2>/dev/null";
   FILE* Out = popen(Command.c_str(), "r");
   if (!Out) return false;
-  const int Read = std::fscanf(Out, "%lf %ld %ld", &Load.Seconds, &Load.Before, &Load.Peak);
-  return pclose(Out) == 0 && Read == 3;
+  const int Read = std::fscanf(Out, "%lf %ld %ld %lf %lf %lf", &Load.Seconds, &Load.Before,
+                               &Load.Peak, &Load.Key, &Load.Page, &Load.Select);
+  return pclose(Out) == 0 && Read == 6;
 }
 
 void Report(const char* Name, const TLoad& Load, double Megabytes) {
@@ -199,6 +265,9 @@ void Report(const char* Name, const TLoad& Load, double Megabytes) {
   std::printf("  %-28s %7.3f s   peak %7.1f MB over %5.1f MB   (%4.2f x the file)\n", Name,
               Load.Seconds, Held, static_cast<double>(Load.Before) / 1024.0,
               Held * 1.048576 / Megabytes);
+  if (Load.Key > 0)
+    std::printf("  %-28s %7.3f ms a key typed, %.3f ms a page down, %.3f s selecting to the end\n",
+                "", Load.Key * 1e3, Load.Page * 1e3, Load.Select);
 }
 
 // The loads of one size, each beside its peers. False if one failed.
@@ -219,6 +288,9 @@ bool Loads(const char* Self, const std::filesystem::path& Input, double Megabyte
                 Pane.Seconds / Plain.Seconds,
                 static_cast<double>(Pane.Peak - Pane.Before) /
                     static_cast<double>(Plain.Peak - Plain.Before));
+    std::printf(
+        "                               %7.2f x a key, %.2f x a page, %.2f x the selecting\n",
+        Pane.Key / Plain.Key, Pane.Page / Plain.Page, Pane.Select / Plain.Select);
   }
   const bool Big = Megabytes >= 1000;
   std::printf("  targets: %s, at most %s\n", Big ? "under 10 s" : "under 1 s",

@@ -10,7 +10,7 @@ namespace platform_detail {
 namespace {
 
 // About how many bytes (or characters, for an edited chunk) a chunk holds.
-constexpr std::size_t ChunkBytes = 1 << 16;
+constexpr std::size_t ChunkBytes = 1 << 14;
 
 constexpr std::uint64_t Ones = 0x0101010101010101ULL;
 constexpr std::uint64_t Highs = 0x8080808080808080ULL;
@@ -286,20 +286,31 @@ void TMemoStore::Sum() const {
   if (FSumFrom >= N && FParaBefore.size() == N + 1) return;
   FParaBefore.resize(N + 1);
   FCharBefore.resize(N + 1);
-  FRowBefore.resize(N + 1);
-  FParaBefore[0] = FCharBefore[0] = FRowBefore[0] = 0;
-  for (std::size_t I = std::min(FSumFrom, N); I < N; ++I) {
+  FParaBefore[0] = FCharBefore[0] = 0;
+  const std::size_t From = std::min(FSumFrom, N);
+  for (std::size_t I = From; I < N; ++I) {
     const TChunk& C = FChunks[I];
     FParaBefore[I + 1] = FParaBefore[I] + C.Paragraphs;
     FCharBefore[I + 1] = FCharBefore[I] + C.Chars;
-    FRowBefore[I + 1] = FRowBefore[I] + C.Paragraphs + C.ExtraRows;
   }
   FSumFrom = N;
+  FRowsFrom = std::min(FRowsFrom, From);
   // An empty last paragraph is no line.
   const TChunk& Last = FChunks.back();
   const std::size_t Bytes = Size(Last);
   const char End = Bytes == 0 ? '\n' : Data(Last)[Bytes - 1];
   FLineCount = static_cast<int>(FParaBefore[N] - (End == '\n' || End == '\r' ? 1 : 0));
+}
+
+void TMemoStore::SumRows() const {
+  Sum();
+  const std::size_t N = FChunks.size();
+  if (FRowsFrom >= N && FRowBefore.size() == N + 1) return;
+  FRowBefore.resize(N + 1);
+  FRowBefore[0] = 0;
+  for (std::size_t I = std::min(FRowsFrom, N); I < N; ++I)
+    FRowBefore[I + 1] = FRowBefore[I] + FChunks[I].Paragraphs + FChunks[I].ExtraRows;
+  FRowsFrom = N;
 }
 
 std::int64_t TMemoStore::Total(const std::vector<std::int64_t>& Before) const {
@@ -519,7 +530,7 @@ void TMemoStore::SetRows(std::int64_t Paragraph, int Rows) {
   std::uint16_t& R = Chunk.RowList[static_cast<std::size_t>(Paragraph - FParaBefore[C])];
   Chunk.ExtraRows += std::max(Rows, 1) - std::max<int>(R, 1);
   R = static_cast<std::uint16_t>(Rows);
-  FSumFrom = std::min(FSumFrom, static_cast<std::size_t>(C));
+  FRowsFrom = std::min(FRowsFrom, static_cast<std::size_t>(C));
 }
 
 void TMemoStore::ForgetRows() {
@@ -527,10 +538,16 @@ void TMemoStore::ForgetRows() {
     C.RowList = {};
     C.ExtraRows = 0;
   }
-  FSumFrom = 0;
+  FRowsFrom = 0;
+}
+
+std::int64_t TMemoStore::RowCount() const {
+  SumRows();
+  return FRowBefore.back();
 }
 
 std::int64_t TMemoStore::RowOf(std::int64_t Paragraph) const {
+  SumRows();
   const std::int64_t C = ChunkOf(FParaBefore, Paragraph);
   const TChunk& Chunk = FChunks[static_cast<std::size_t>(C)];
   const std::int64_t K = Paragraph - FParaBefore[C];
@@ -542,6 +559,7 @@ std::int64_t TMemoStore::RowOf(std::int64_t Paragraph) const {
 }
 
 std::int64_t TMemoStore::ParagraphOfRow(std::int64_t Row, int& Within) const {
+  SumRows();
   const std::int64_t C = ChunkOf(FRowBefore, Row);
   const TChunk& Chunk = FChunks[static_cast<std::size_t>(C)];
   std::int64_t Left = std::max<std::int64_t>(Row - FRowBefore[C], 0);

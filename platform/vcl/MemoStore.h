@@ -63,7 +63,7 @@ class TMemoStore {
   int Rows(std::int64_t Paragraph) const;
   void SetRows(std::int64_t Paragraph, int Rows);
   void ForgetRows();
-  std::int64_t RowCount() const { return Total(FRowBefore); }
+  std::int64_t RowCount() const;
   // The rows before Paragraph.
   std::int64_t RowOf(std::int64_t Paragraph) const;
   // The paragraph that holds Row, and the row within it.
@@ -104,6 +104,7 @@ class TMemoStore {
   std::int64_t ChunkOf(const std::vector<std::int64_t>& Before, std::int64_t Value) const;
   std::int64_t ChunkOfPosition(std::int64_t Position) const;
   void Sum() const;
+  void SumRows() const;
   std::int64_t Total(const std::vector<std::int64_t>& Before) const;
   // Makes the bytes of an edited text, keeping the chunks' paragraphs and rows.
   void Flatten();
@@ -113,9 +114,10 @@ class TMemoStore {
   // The text was edited since the bytes were last made.
   bool FStale = false;
   std::vector<TChunk> FChunks;
-  // Running sums over the chunks, from SumFrom on out of date.
+  // Running sums over the chunks, from SumFrom (the rows from RowsFrom) on out of date.
   mutable std::vector<std::int64_t> FParaBefore, FCharBefore, FRowBefore;
   mutable std::size_t FSumFrom = 0;
+  mutable std::size_t FRowsFrom = 0;
   mutable int FLineCount = 0;
   std::int64_t FLineChunk = 0;  // the chunk of the line last read
 };

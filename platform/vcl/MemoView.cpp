@@ -523,8 +523,18 @@ void TMemoView::MoveCaret(TMove Move, bool Extend) {
 void TMemoView::ApplyEdit(std::int64_t From, std::int64_t To, const QString& Text) {
   const bool Tell = QAccessible::isActive();
   const QString Removed = Tell ? FStore->Text(From, To) : QString();
+  // The layouts of the paragraphs before the edited ones stay, and those after it move by the
+  // breaks added or taken away.
+  const std::int64_t First = FStore->ParagraphAt(From);
+  const std::int64_t Last = FStore->ParagraphAt(To);
   FStore->Replace(From, To, Text);
-  Forget();
+  const std::int64_t Shift = Text.count(QLatin1Char('\n')) - (Last - First);
+  std::map<std::int64_t, std::unique_ptr<QTextLayout>> Kept;
+  for (auto& [Paragraph, Layout] : FLayouts) {
+    if (Paragraph < First) Kept.emplace(Paragraph, std::move(Layout));
+    if (Paragraph > Last) Kept.emplace(Paragraph + Shift, std::move(Layout));
+  }
+  FLayouts = std::move(Kept);
   if (Tell) {
     if (Removed.isEmpty()) {
       QAccessibleTextInsertEvent Inserted(this, static_cast<int>(From), Text);

@@ -115,15 +115,17 @@ TEST_F(MemoWindow, ALargeTextKeepsItsBytesAndItsLinesWhereverTheyAreKept) {
     std::string Text;
   };
   std::vector<Case> Cases = {{"mixed breaks", MixedText(300000)}};
-  // A CR LF whose CR or LF falls at about where a part ends (64 KiB from the start), and lone
-  // CRs and LFs there; short lines of LF before it.
-  for (const std::size_t Pad : {65534u, 65535u, 65536u, 65537u}) {
-    for (const char* Break : {"\r\n", "\r", "\n", "\r\r\n\n"}) {
-      std::string Text;
-      while (Text.size() + 100 < Pad) Text += std::string(99, 'a') + "\n";
-      Text += std::string(Pad - Text.size(), 'a');
-      Text += Break + MixedText(70000) + "end";
-      Cases.push_back({"a break near a part's edge", Text});
+  // A CR LF whose CR or LF falls where a part may end (a power of two from 8 KiB to 128 KiB
+  // from the start), and lone CRs and LFs there; short lines of LF before it.
+  for (std::size_t Part = 1 << 13; Part <= 1 << 17; Part *= 2) {
+    for (const std::size_t Pad : {Part - 1, Part}) {
+      for (const char* Break : {"\r\n", "\r", "\n", "\r\r\n\n"}) {
+        std::string Text;
+        while (Text.size() + 100 < Pad) Text += std::string(99, 'a') + "\n";
+        Text += std::string(Pad - Text.size(), 'a');
+        Text += Break + MixedText(20000) + "end";
+        Cases.push_back({"a break where a part may end", Text});
+      }
     }
   }
   for (const bool Windowed : {false, true}) {
