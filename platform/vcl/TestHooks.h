@@ -26,6 +26,10 @@ void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
 // break as Enter, any other character as the key of its own code.
 void SendText(const AnsiString& Text);
 
+// An input method's event, delivered to the window that has the keyboard focus: Preedit is
+// the text being composed (shown, not yet typed), Commit the text it types.
+void SendInputMethod(const AnsiString& Preedit, const AnsiString& Commit);
+
 // Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
 // takes the window's size; pixels that the paint leaves alone have the colour Background.
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlack);

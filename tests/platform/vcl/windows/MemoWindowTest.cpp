@@ -396,6 +396,35 @@ TEST_F(MemoWindow, AssistiveTechnologyReadsAndEditsTheText) {
   EXPECT_FALSE(platform_detail::ReplaceAccessibleText(Memo, 0, 5, "x"));
 }
 
+// Text composed with an input method shows at the caret while it is composed and becomes the
+// memo's text when the method hands it over, an edit that undo takes back.
+TEST_F(MemoWindow, AnInputMethodComposesAtTheCaretAndTypesWhatItHandsOver) {
+  Memo->SetText("ab");
+  int Changes = 0;
+  Memo->OnChange = [&](TObject*) { ++Changes; };
+  FocusMemo();
+  Memo->SetSelStart(1);
+  ProcessEvents();
+  const std::vector<TColor> Before = platform_detail::GrabPixels(Memo);
+  platform_detail::SendInputMethod("\xe3\x81\x8b", "");
+  ProcessEvents();
+  EXPECT_EQ(Memo->Text(), "ab") << "composing types nothing yet";
+  EXPECT_EQ(Changes, 0);
+  EXPECT_NE(platform_detail::GrabPixels(Memo), Before) << "the composed text shows";
+  platform_detail::SendInputMethod("", "\xe3\x81\x8b");
+  EXPECT_EQ(Memo->Text(),
+            "a\xe3\x81\x8b"
+            "b");
+  EXPECT_EQ(Changes, 1);
+  EXPECT_EQ(Memo->SelStart(), 2);
+  SendKey('Z', {ssCtrl});
+  EXPECT_EQ(Memo->Text(), "ab");
+
+  Memo->SetReadOnly(true);
+  platform_detail::SendInputMethod("", "x");
+  EXPECT_EQ(Memo->Text(), "ab") << "a read-only memo takes no input method's text";
+}
+
 TEST_F(MemoWindow, AWindows1252TextOnceEditedIsUtf8) {
   std::string Text;
   for (int I = 0; I < 20000; ++I) Text += "caf\xe9 " + std::to_string(I) + "\r\n";
