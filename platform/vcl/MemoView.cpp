@@ -574,6 +574,23 @@ void TMemoView::Record(TEdit Edit) {
   FUndo.push_back(std::move(Edit));
 }
 
+void TMemoView::UserEdit(std::int64_t From, std::int64_t To, const QString& Text, int Kind) {
+  TEdit Done;
+  Done.From = From;
+  Done.Removed = FStore->TextUtf8(From, To);
+  Done.Inserted = Text.toStdString();
+  Done.AnchorBefore = FAnchor;
+  Done.PositionBefore = FPosition;
+  Done.Kind = Kind;
+  ApplyEdit(From, To, Text);
+  Record(std::move(Done));
+  FAnchor = FPosition = From + Text.size();
+  FGoalX = -1;
+  Changed(true);
+  FMerge = Kind != ekOther;
+  if (OnUserEdit) OnUserEdit();
+}
+
 void TMemoView::Edit(std::int64_t From, std::int64_t To, const QString& Text) {
   if (FReadOnly) return;
   const std::int64_t Length = FStore->Length();
@@ -581,42 +598,15 @@ void TMemoView::Edit(std::int64_t From, std::int64_t To, const QString& Text) {
   To = std::clamp<std::int64_t>(To, From, Length);
   const QString Plain = PlainBreaks(Text);
   if (From == To && Plain.isEmpty()) return;
-  TEdit Record;
-  Record.From = From;
-  Record.Removed = FStore->TextUtf8(From, To);
-  Record.Inserted = Plain.toStdString();
-  Record.AnchorBefore = FAnchor;
-  Record.PositionBefore = FPosition;
-  ApplyEdit(From, To, Plain);
-  this->Record(std::move(Record));
   FMerge = false;
-  FAnchor = FPosition = From + Plain.size();
-  FGoalX = -1;
-  Changed(true);
-  if (OnUserEdit) OnUserEdit();
+  UserEdit(From, To, Plain, ekOther);
 }
 
 void TMemoView::Typed(const QString& Typed, int Kind) {
   if (FReadOnly) return;
-  const QString Text = PlainBreaks(Typed);
-  const bool Merge = FMerge;
   const std::int64_t From = SelectionStart();
   const std::int64_t To = SelectionEnd();
-  TEdit Record;
-  Record.From = From;
-  Record.Removed = FStore->TextUtf8(From, To);
-  Record.Inserted = Text.toStdString();
-  Record.AnchorBefore = FAnchor;
-  Record.PositionBefore = FPosition;
-  Record.Kind = To == From ? Kind : ekOther;
-  ApplyEdit(From, To, Text);
-  FMerge = Merge;
-  this->Record(std::move(Record));
-  FAnchor = FPosition = From + Text.size();
-  FGoalX = -1;
-  Changed(true);
-  FMerge = Kind != ekOther;
-  if (OnUserEdit) OnUserEdit();
+  UserEdit(From, To, PlainBreaks(Typed), To == From ? Kind : ekOther);
 }
 
 void TMemoView::DeleteBack(bool Word) {
@@ -631,72 +621,39 @@ void TMemoView::DeleteBack(bool Word) {
     const QString Two = FStore->Text(std::max<std::int64_t>(0, FPosition - 2), FPosition);
     if (Two.size() == 2 && Two[0].isHighSurrogate() && Two[1].isLowSurrogate()) From -= 1;
   }
-  const bool Merge = FMerge;
-  TEdit Record;
-  Record.From = From;
-  Record.Removed = FStore->TextUtf8(From, FPosition);
-  Record.AnchorBefore = FAnchor;
-  Record.PositionBefore = FPosition;
-  Record.Kind = Word ? ekOther : ekBackspace;
-  ApplyEdit(From, FPosition, QString());
-  FMerge = Merge;
-  this->Record(std::move(Record));
-  FAnchor = FPosition = From;
-  FGoalX = -1;
-  Changed(true);
-  FMerge = !Word;
-  if (OnUserEdit) OnUserEdit();
+  UserEdit(From, FPosition, QString(), Word ? ekOther : ekBackspace);
 }
 
 void TMemoView::DeleteForward(bool Word) {
   if (FReadOnly) return;
   if (FAnchor != FPosition) return Typed(QString(), ekOther);
   const std::int64_t To = Moved(Word ? mvWordRight : mvRight);
-  if (To == FPosition) return;
-  const bool Merge = FMerge;
-  TEdit Record;
-  Record.From = FPosition;
-  Record.Removed = FStore->TextUtf8(FPosition, To);
-  Record.AnchorBefore = FAnchor;
-  Record.PositionBefore = FPosition;
-  Record.Kind = Word ? ekOther : ekDelete;
-  ApplyEdit(FPosition, To, QString());
-  FMerge = Merge;
-  this->Record(std::move(Record));
-  Changed(true);
-  FMerge = !Word;
-  if (OnUserEdit) OnUserEdit();
+  if (To != FPosition) UserEdit(FPosition, To, QString(), Word ? ekOther : ekDelete);
 }
 
-void TMemoView::Undo() {
-  if (FReadOnly || FUndo.empty()) return;
-  TEdit E = std::move(FUndo.back());
-  FUndo.pop_back();
-  const QString Inserted = QString::fromStdString(E.Inserted);
-  ApplyEdit(E.From, E.From + Inserted.size(), QString::fromStdString(E.Removed));
-  FAnchor = E.AnchorBefore;
-  FPosition = E.PositionBefore;
-  FRedo.push_back(std::move(E));
+void TMemoView::Replay(std::vector<TEdit>& From, std::vector<TEdit>& To, bool Back) {
+  if (FReadOnly || From.empty()) return;
+  TEdit E = std::move(From.back());
+  From.pop_back();
+  const QString Gone = QString::fromStdString(Back ? E.Inserted : E.Removed);
+  const QString Put = QString::fromStdString(Back ? E.Removed : E.Inserted);
+  ApplyEdit(E.From, E.From + Gone.size(), Put);
+  if (Back) {
+    FAnchor = E.AnchorBefore;
+    FPosition = E.PositionBefore;
+  } else {
+    FAnchor = FPosition = E.From + Put.size();
+  }
+  To.push_back(std::move(E));
   FMerge = false;
   FGoalX = -1;
   Changed(true);
   if (OnUserEdit) OnUserEdit();
 }
 
-void TMemoView::Redo() {
-  if (FReadOnly || FRedo.empty()) return;
-  TEdit E = std::move(FRedo.back());
-  FRedo.pop_back();
-  const QString Removed = QString::fromStdString(E.Removed);
-  const QString Inserted = QString::fromStdString(E.Inserted);
-  ApplyEdit(E.From, E.From + Removed.size(), Inserted);
-  FAnchor = FPosition = E.From + Inserted.size();
-  FUndo.push_back(std::move(E));
-  FMerge = false;
-  FGoalX = -1;
-  Changed(true);
-  if (OnUserEdit) OnUserEdit();
-}
+void TMemoView::Undo() { Replay(FUndo, FRedo, true); }
+
+void TMemoView::Redo() { Replay(FRedo, FUndo, false); }
 
 void TMemoView::Copy() const {
   if (FAnchor != FPosition) QGuiApplication::clipboard()->setText(SelectedText());

@@ -142,8 +142,13 @@ class TMemoView final : public TControlWidgetT<QAbstractScrollArea> {
   void Changed(bool Caret);
   void SelectWordAt(std::int64_t Position);
   void SelectParagraphAt(std::int64_t Position);
+  // Replaces From..To by Text (its breaks LF) as an edit of the user of the kind given, which
+  // a run of edits of one kind makes one for undo; the caret goes after the text.
+  void UserEdit(std::int64_t From, std::int64_t To, const QString& Text, int Kind);
   void Typed(const QString& Typed, int Kind);
   void Record(TEdit Edit);
+  // Undoes (Back) or redoes the last edit of From, which goes to To.
+  void Replay(std::vector<TEdit>& From, std::vector<TEdit>& To, bool Back);
   void ApplyEdit(std::int64_t From, std::int64_t To, const QString& Text);
   void DeleteBack(bool Word);
   void DeleteForward(bool Word);

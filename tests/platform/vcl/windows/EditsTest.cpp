@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoLines.h"
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -28,12 +29,6 @@ using platform_detail::SendKey;
 using platform_detail::SendMouse;
 using platform_detail::SendText;
 using platform_detail::TMouseAction;
-
-std::vector<AnsiString> LinesOf(TStrings* Lines) {
-  std::vector<AnsiString> Result;
-  for (int I = 0; I < Lines->Count(); ++I) Result.push_back(Lines->Strings(I));
-  return Result;
-}
 
 std::filesystem::path WriteTemp(const std::string& Name, const std::string& Bytes) {
   const auto Path = std::filesystem::temp_directory_path() / Name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoLines.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TestHooks.h"
@@ -19,12 +20,6 @@ using platform_detail::SendKey;
 using platform_detail::SendMouse;
 using platform_detail::SendText;
 using platform_detail::TMouseAction;
-
-std::vector<AnsiString> LinesOf(TStrings* Lines) {
-  std::vector<AnsiString> Result;
-  for (int I = 0; I < Lines->Count(); ++I) Result.push_back(Lines->Strings(I));
-  return Result;
-}
 
 // The lines of Text as the memo must find them: split at CR LF, LF or CR, with no line for a
 // break at the very end.
