@@ -142,24 +142,29 @@ void TMemoView::MeasureAhead() {
   const qreal Width = TextWidth();
   std::int64_t Budget = MeasuredChars;
   const std::int64_t Paragraphs = FStore->Paragraphs();
-  for (std::int64_t P = 0; P < Paragraphs && Budget > 0; ++P) {
+  for (std::int64_t P = 0; P < Paragraphs; ++P) {
+    // A paragraph longer than what is left is counted when it is shown.
+    Budget -= FStore->ParagraphLength(P) + 1;
+    if (Budget < 0) break;
     const QString Text = FStore->Paragraph(P);
-    Budget -= Text.size() + 1;
     bool Sure = static_cast<qreal>(Text.size() + 1) * Widest <= Width;
     for (const QChar C : Text) Sure = Sure && C.unicode() >= 0x20 && C.unicode() < 0x7F;
-    if (Sure) continue;
+    if (Sure) {
+      FStore->SetRows(P, 1);
+      continue;
+    }
     QTextLayout L(Text, font(), viewport());
     LayOut(L);
     FStore->SetRows(P, L.lineCount());
   }
 }
 
-void TMemoView::Relayout() {
+void TMemoView::Relayout(bool KeepRows) {
   QTextLayout Sample(QStringLiteral("X"), font(), viewport());
   LayOut(Sample);
   FLineHeight = std::max<qreal>(1, Sample.lineAt(0).height());
   Forget();
-  FStore->ForgetRows();
+  if (!KeepRows) FStore->ForgetRows();
   FWidest = 0;
   FTopRow = 0;
   MeasureAhead();
@@ -318,8 +323,11 @@ void TMemoView::paintEvent(QPaintEvent* E) {
 void TMemoView::resizeEvent(QResizeEvent* E) {
   QAbstractScrollArea::resizeEvent(E);
   if (E->oldSize().width() != E->size().width() && FWrap) {
+    // The rows counted at the old width stand until the paragraphs are laid out again: a
+    // scroll bar that comes or goes with them does not make them all one row each, which
+    // would make it go or come again.
     const std::int64_t Top = FTopPara;
-    Relayout();
+    Relayout(true);
     FTopPara = Top;
   }
   UpdateBars();

@@ -131,7 +131,9 @@ class TMemoView final : public TControlWidgetT<QAbstractScrollArea> {
   int RowsInView() const;
   void Forget();  // the layouts
   void Trim();
-  void Relayout();
+  // Lays the text out again at the window's width and font; KeepRows keeps the rows counted
+  // so far as the count until each paragraph is laid out again.
+  void Relayout(bool KeepRows = false);
   void MeasureAhead();
   void UpdateBars();
   void ScheduleBars();
