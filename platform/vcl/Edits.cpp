@@ -37,7 +37,9 @@ struct TMemoText {
   explicit TMemoText(TCustomMemo* AOwner) : Owner(AOwner) {}
 
   TCustomMemo* Owner;
-  TMemoStore Store;
+  // Shared with the window, which may go after the memo.
+  std::shared_ptr<TMemoStore> Shared = std::make_shared<TMemoStore>();
+  TMemoStore& Store = *Shared;
   // A change made inside BeginUpdate/EndUpdate that the window has not been shown yet.
   bool Pending = false;
 
@@ -417,7 +419,7 @@ void TCustomMemo::TextChanged() {
 }
 
 void TCustomMemo::CreateWindowHandle(const TCreateParams&) {
-  auto* W = new TMemoView(this, platform_detail::ParentWidgetOf(this), &FMemo->Store);
+  auto* W = new TMemoView(this, platform_detail::ParentWidgetOf(this), FMemo->Shared);
   platform_detail::AttachWidget(this, W);
   W->OnUserEdit = [this, W] {
     if (W->Control()) WindowTextEdited();

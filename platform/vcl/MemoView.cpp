@@ -47,8 +47,8 @@ bool WordChar(QChar C) { return C.isLetterOrNumber() || C.isMark() || C == QLati
 
 }  // namespace
 
-TMemoView::TMemoView(TWinControl* Control, QWidget* Parent, TMemoStore* Store)
-    : TControlWidgetT(Control, Parent), FStore(Store) {
+TMemoView::TMemoView(TWinControl* Control, QWidget* Parent, std::shared_ptr<TMemoStore> Store)
+    : TControlWidgetT(Control, Parent), FStore(std::move(Store)) {
   InstallMemoAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);

@@ -11,7 +11,8 @@
 // a word by double click and a paragraph by triple click; input methods. It scrolls by rows: a
 // paragraph not yet laid out counts as one row until it is (the paragraphs at the start of a
 // text are measured when it is set, so that the scroll bar is right for a short text at once).
-// Positions count UTF-16 units, each break one.
+// Positions count UTF-16 units, each break one. The window shares the memo's store, so that a
+// window that goes after its memo (one destroyed while it handles its own event) still has it.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -33,7 +34,7 @@ namespace platform_detail {
 
 class TMemoView final : public TControlWidgetT<QAbstractScrollArea> {
  public:
-  TMemoView(TWinControl* Control, QWidget* Parent, TMemoStore* Store);
+  TMemoView(TWinControl* Control, QWidget* Parent, std::shared_ptr<TMemoStore> Store);
   ~TMemoView() override;
 
   TMemoStore& Store() const { return *FStore; }
@@ -158,7 +159,7 @@ class TMemoView final : public TControlWidgetT<QAbstractScrollArea> {
   void TellCaret();
   void AutoScroll(QPointF Point);
 
-  TMemoStore* FStore;
+  std::shared_ptr<TMemoStore> FStore;
   bool FReadOnly = false;
   bool FWrap = true;
   bool FTabChangesFocus = true;
