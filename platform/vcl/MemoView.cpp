@@ -113,8 +113,11 @@ QTextLayout* TMemoView::Layout(std::int64_t Paragraph) {
     ScheduleBars();
   }
   if (!FWrap) {
+    // The horizontal scroll bar follows the widest line laid out so far.
+    const qreal Was = FWidest;
     for (int I = 0; I < L->lineCount(); ++I)
       FWidest = std::max(FWidest, L->lineAt(I).naturalTextWidth());
+    if (FWidest > Was) ScheduleBars();
   }
   QTextLayout* Result = L.get();
   FLayouts.emplace(Paragraph, std::move(L));
@@ -208,6 +211,7 @@ void TMemoView::UpdateBars() {
   H->setRange(0, std::max(0, Wide));
   H->setPageStep(viewport()->width());
   H->setSingleStep(20);
+  H->setValue(FScrollX);
   FScrollX = H->value();
   FSettingBars = false;
 }
@@ -267,7 +271,6 @@ void TMemoView::ShowPosition(std::int64_t Position) {
     const int Width = viewport()->width();
     if (X - FScrollX < 0) FScrollX = std::max(0, X - Width / 4);
     if (X - FScrollX > Width - 2 * static_cast<int>(Margin)) FScrollX = X - Width * 3 / 4;
-    horizontalScrollBar()->setValue(FScrollX);
   }
   UpdateBars();
   viewport()->update();

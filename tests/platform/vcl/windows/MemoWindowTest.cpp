@@ -316,6 +316,29 @@ TEST_F(MemoWindow, UpAndDownGoRowByRowThroughAWrappedLine) {
   EXPECT_EQ(Memo->SelStart() + Memo->SelLength(), Length + 5);
 }
 
+TEST_F(MemoWindow, WithoutWordWrapALongLineScrollsSidewaysToTheCaretAndBack) {
+  Memo->SetWordWrap(false);
+  Memo->SetScrollBars(ssBoth);
+  std::string Long;
+  for (int I = 0; I < 60; ++I) Long += "w" + std::to_string(I) + " ";
+  Memo->SetText(Long + "\r\nshort");
+  ProcessEvents();
+  auto Shown = [&] {
+    Button->SetFocus();  // no caret in the pixels
+    ProcessEvents();
+    return platform_detail::GrabPixels(Memo);
+  };
+  const std::vector<TColor> Start = Shown();
+  FocusMemo();
+  SendKey(VK_END);
+  EXPECT_EQ(Memo->SelStart(), static_cast<int>(Long.size()));
+  EXPECT_NE(Shown(), Start) << "the end of the line is shown";
+  FocusMemo();
+  SendKey(VK_HOME);
+  EXPECT_EQ(Shown(), Start) << "back at the start";
+  ASSERT_EQ(Memo->Lines()->Count(), 2);
+}
+
 TEST_F(MemoWindow, TabTypesATabOnlyInAMemoThatWantsTabs) {
   for (const bool Wants : {false, true}) {
     SCOPED_TRACE(Wants ? "WantTabs" : "no WantTabs");
