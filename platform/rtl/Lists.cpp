@@ -317,7 +317,7 @@ AnsiString ReadRegularFile(const AnsiString& FileName) {
 void TStrings::LoadFromFile(const AnsiString& FileName) {
   AnsiString Content = ReadRegularFile(FileName);
   try {
-    SetTextStr(Content);
+    LoadTextStr(std::move(Content));
   } catch (const std::bad_alloc&) {
     TooLargeToLoad(FileName);
   }

@@ -98,6 +98,8 @@ class TStrings : public TPersistent {
   virtual void PutObject(int Index, TObject* Object);
   virtual AnsiString GetTextStr() const;
   virtual void SetTextStr(const AnsiString& Value);
+  // Sets the text from a file's bytes, which the list may keep instead of a copy (LoadFromFile).
+  virtual void LoadTextStr(AnsiString&& Value) { SetTextStr(Value); }
   // Called with true at the first BeginUpdate and false at the last EndUpdate.
   virtual void SetUpdateState(bool Updating);
   // Raises EStringListError "List index out of bounds (%d)".

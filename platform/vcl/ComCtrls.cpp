@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPainter>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -29,7 +28,7 @@
 namespace {
 
 void ApplyHideSelection(TWinControl* Control, bool Hide) {
-  auto* W = qobject_cast<QPlainTextEdit*>(platform_detail::WindowWidget(Control));
+  QWidget* W = platform_detail::WindowWidget(Control);
   if (!W) return;
   // A hidden selection is drawn in the base colour while the pane has no focus.
   QPalette P = W->palette();

@@ -1,26 +1,17 @@
 #include "platform/vcl/Edits.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/MemoStore.h"
+#include "platform/vcl/MemoView.h"
 
+using platform_detail::TMemoView;
 using platform_detail::WindowWidget;
 
 namespace {
@@ -29,283 +20,11 @@ QLineEdit* LineWindow(const TWinControl* Control) {
   return qobject_cast<QLineEdit*>(WindowWidget(Control));
 }
 
-QPlainTextEdit* MemoWindow(const TWinControl* Control) {
-  return qobject_cast<QPlainTextEdit*>(WindowWidget(Control));
+TMemoView* MemoWindow(const TWinControl* Control) {
+  return dynamic_cast<TMemoView*>(WindowWidget(Control));
 }
 
 bool IsBreak(char C) { return C == '\r' || C == '\n'; }
-
-// A read-only memo's window holds many of its lines in each block of its document, joined by
-// line separators (which show, select and copy as line breaks): a document's cost is by the
-// block, and a block is laid out only when it comes into view. A list of 28 000 words fills in
-// about 1 ms so, against 27 ms as a block each.
-constexpr int JoinedLines = 64;
-constexpr qsizetype JoinedChars = 4096;
-// The characters of a read-only memo that are measured or laid out to count its lines exactly
-// (about 10 ms of work).
-constexpr qsizetype ExactChars = 1 << 17;
-
-// Joins the lines of Shown (each ended by LF) into blocks of up to JoinedLines lines, a block
-// ending at the first break past JoinedChars characters. The last break stays a block's end.
-void JoinLines(QString& Shown) {
-  QChar* const Text = Shown.data();
-  const qsizetype Size = Shown.size();
-  qsizetype BlockStart = 0;
-  int Lines = 0;
-  for (qsizetype I = Shown.indexOf(QLatin1Char('\n')); I >= 0 && I + 1 < Size;
-       I = Shown.indexOf(QLatin1Char('\n'), I + 1)) {
-    if (++Lines < JoinedLines && I - BlockStart < JoinedChars) {
-      Text[I] = QChar::LineSeparator;
-    } else {
-      Lines = 0;
-      BlockStart = I + 1;
-    }
-  }
-}
-
-// How many lines of the window the lines of a block take, as the window's layout would lay
-// them out, where that is sure without laying them out: plain ASCII short enough for the width
-// with its widest character takes one, and other text is measured (a tab or a control
-// character is not sure). The window's text is at least as wide as its viewport.
-class TLineFit {
- public:
-  struct TCount {
-    int Lines = 0;
-    bool Sure = true;
-    qsizetype Measured = 0;  // characters measured
-  };
-
-  explicit TLineFit(const QPlainTextEdit& W)
-      : FMetrics(W.document()->defaultFont(), W.viewport()),
-        FWraps(W.document()->defaultTextOption().wrapMode() != QTextOption::NoWrap),
-        FWidth(W.viewport()->width() - 2 * W.document()->documentMargin()) {
-    for (char16_t C = 0x20; C < 0x7F; ++C)
-      FWidest = std::max(FWidest, FMetrics.horizontalAdvance(QChar(C)));
-  }
-
-  // The lines of a block's text; unless Measure, a line that may wrap is not measured, and
-  // the count is then the lines of the text, the fewest they may take.
-  TCount Count(const QString& Text, bool Measure) const {
-    TCount Count;
-    for (qsizetype From = 0;;) {
-      qsizetype To = Text.indexOf(QChar::LineSeparator, From);
-      if (To < 0) To = Text.size();
-      ++Count.Lines;
-      if (Count.Sure) Count.Sure = OneLine(QStringView(Text).mid(From, To - From), Measure, Count);
-      if (To == Text.size()) return Count;
-      From = To + 1;
-    }
-  }
-
- private:
-  bool OneLine(QStringView Line, bool Measure, TCount& Count) const {
-    if (!FWraps) return true;
-    bool Ascii = true;
-    for (const QChar C : Line) {
-      const char16_t U = C.unicode();
-      if (U < 0x20 || U == 0x85 || U == QChar::ParagraphSeparator) return false;
-      if (U > 0x7E) Ascii = false;
-    }
-    if (Ascii && static_cast<qreal>(Line.size() + 1) * FWidest <= FWidth) return true;
-    if (!Measure) return false;
-    Count.Measured += Line.size();
-    // A pixel to spare, for the rounding of the layout's positions.
-    return FMetrics.horizontalAdvance(Line.toString()) + 1 <= FWidth;
-  }
-
-  QFontMetricsF FMetrics;
-  bool FWraps;
-  qreal FWidth;
-  qreal FWidest = 0;
-};
-
-// The memo's window: Shift+Enter breaks the line as Enter does (the text has no soft line
-// breaks), and Enter is left to the form when the memo does not want it.
-class TMemoWidget final : public platform_detail::TControlWidgetT<QPlainTextEdit> {
- public:
-  using TControlWidgetT::TControlWidgetT;
-
-  // Whether the document's blocks hold joined lines.
-  bool Joined() const { return FJoined; }
-
-  // Shows Shown, joining its lines when Join.
-  void ShowText(QString Shown, bool Join) {
-    FJoined = Join;
-    if (Join) JoinLines(Shown);
-    document()->setPlainText(Shown);
-    if (Join) CountJoinedLines();
-  }
-
-  // A read-only pane still has a caret that the keyboard moves, as a read-only edit has.
-  void SetReadOnlyPane(bool Value) {
-    setReadOnly(Value);
-    if (Value) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  }
-
-  void SetWrapped(bool Value) {
-    const TTopLine Top = TopLine();
-    setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    Relaid(Top);
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* E) override {
-    const bool Return = E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter;
-    auto* Memo = dynamic_cast<TCustomMemo*>(Control());
-    if (Return && Memo && !Memo->WantReturns() && !(E->modifiers() & Qt::ControlModifier)) {
-      E->ignore();
-      return;
-    }
-    if (Return && (E->modifiers() & Qt::ShiftModifier)) {
-      QKeyEvent Plain(E->type(), E->key(), E->modifiers() & ~Qt::ShiftModifier, E->text(),
-                      E->isAutoRepeat(), static_cast<ushort>(E->count()));
-      QPlainTextEdit::keyPressEvent(&Plain);
-      E->setAccepted(Plain.isAccepted());
-      return;
-    }
-    if (FJoined && MoveByWord(E)) return;
-    QPlainTextEdit::keyPressEvent(E);
-  }
-
-  // A new width lays the document out again, every block counted as one line once more.
-  void resizeEvent(QResizeEvent* E) override {
-    const TTopLine Top = TopLine();
-    QPlainTextEdit::resizeEvent(E);
-    if (E->oldSize().width() != E->size().width()) Relaid(Top);
-  }
-
-  void changeEvent(QEvent* E) override {
-    const TTopLine Top = TopLine();
-    QPlainTextEdit::changeEvent(E);
-    if (E->type() == QEvent::FontChange || E->type() == QEvent::ApplicationFontChange) Relaid(Top);
-  }
-
-  // A triple click selects the line, as it does where each line is a block of its own.
-  void mouseDoubleClickEvent(QMouseEvent* E) override {
-    QPlainTextEdit::mouseDoubleClickEvent(E);
-    FDoubleClick.start();
-    FDoubleClickAt = E->globalPosition().toPoint();
-  }
-
-  void mousePressEvent(QMouseEvent* E) override {
-    const bool Triple = FJoined && E->button() == Qt::LeftButton && FDoubleClick.isValid() &&
-                        !FDoubleClick.hasExpired(QApplication::doubleClickInterval()) &&
-                        (E->globalPosition().toPoint() - FDoubleClickAt).manhattanLength() <
-                            QApplication::startDragDistance();
-    QPlainTextEdit::mousePressEvent(E);
-    if (Triple) SelectJoinedLine(cursorForPosition(E->position().toPoint()));
-  }
-
- private:
-  // The first line shown: a block and a line of it.
-  struct TTopLine {
-    int Block;
-    int Line;
-  };
-
-  TTopLine TopLine() const {
-    const QTextBlock First = firstVisibleBlock();
-    if (!First.isValid()) return {0, 0};
-    return {First.blockNumber(), verticalScrollBar()->value() - First.firstLineNumber()};
-  }
-
-  // After the document was laid out again: the joined blocks' line counts, and the same first
-  // line shown.
-  void Relaid(TTopLine Top) {
-    if (!FJoined) return;
-    CountJoinedLines();
-    const QTextBlock First = document()->findBlockByNumber(Top.Block);
-    if (First.isValid()) verticalScrollBar()->setValue(First.firstLineNumber() + Top.Line);
-  }
-
-  // Gives each block of joined lines the number of lines it shows, which the document takes to
-  // be one until the block is laid out; a block with a line that may wrap is laid out now. The
-  // scroll bars then follow the document's new size (the window sets them on this signal).
-  //
-  // Up to ExactChars characters are measured or laid out so; past them a block that may have
-  // wrapped lines counts its lines until it is laid out (as every block counts one in an
-  // editable memo), so that a large text of long lines fills as fast as in an editable memo.
-  void CountJoinedLines() {
-    auto* Layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-    if (!Layout) return;
-    const TLineFit Fit(*this);
-    qsizetype Budget = ExactChars;
-    for (QTextBlock B = document()->begin(); B.isValid(); B = B.next()) {
-      if (B.layout()->lineCount() > 0) continue;  // laid out: counted
-      const TLineFit::TCount Count = Fit.Count(B.text(), Budget > 0);
-      Budget -= Count.Measured;
-      if (Count.Sure || Budget <= 0) {
-        B.setLineCount(Count.Lines);
-      } else {
-        Layout->ensureBlockLayout(B);
-        Budget -= B.length();
-      }
-    }
-    emit Layout->documentSizeChanged(Layout->documentSize());
-  }
-
-  // Where the joined line that holds a position of Block starts and ends (before its break),
-  // in positions of the block.
-  static int LineStart(const QString& Text, int At) {
-    return At == 0 ? 0 : static_cast<int>(Text.lastIndexOf(QChar::LineSeparator, At - 1)) + 1;
-  }
-  static int LineEnd(const QString& Text, int At) {
-    const qsizetype End = Text.indexOf(QChar::LineSeparator, At);
-    return static_cast<int>(End < 0 ? Text.size() : End);
-  }
-
-  // Selects the joined line that holds At, with its break (none after the last line).
-  void SelectJoinedLine(QTextCursor At) {
-    const QTextBlock Block = At.block();
-    const QString Text = Block.text();
-    const int Offset = At.position() - Block.position();
-    const int End = LineEnd(Text, Offset);
-    const bool Break = End < Text.size() || Block.next().isValid();
-    At.setPosition(Block.position() + LineStart(Text, Offset));
-    At.setPosition(Block.position() + End + (Break ? 1 : 0), QTextCursor::KeepAnchor);
-    setTextCursor(At);
-  }
-
-  // A move by a word (Ctrl+Left, Ctrl+Right) stops at the end and the start of a line, and
-  // from there goes over the break alone, as it does where each line is a block of its own.
-  bool MoveByWord(QKeyEvent* E) {
-    const bool Right =
-        E->matches(QKeySequence::MoveToNextWord) || E->matches(QKeySequence::SelectNextWord);
-    const bool Left = E->matches(QKeySequence::MoveToPreviousWord) ||
-                      E->matches(QKeySequence::SelectPreviousWord);
-    if (!Right && !Left) return false;
-    const bool Select =
-        E->matches(QKeySequence::SelectNextWord) || E->matches(QKeySequence::SelectPreviousWord);
-    const auto Mode = Select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    QTextCursor C = textCursor();
-    const QTextBlock Block = C.block();
-    const QString Text = Block.text();
-    const int From = C.position() - Block.position();
-    const int First = LineStart(Text, From);
-    const int Last = LineEnd(Text, From);
-    // As the window moves: on screen, whichever way the text runs.
-    C.setVisualNavigation(true);
-    C.movePosition(Right ? QTextCursor::WordRight : QTextCursor::WordLeft, Mode);
-    C.setVisualNavigation(false);
-    if (C.block() == Block) {
-      int To = C.position() - Block.position();
-      if (To > Last) To = From == Last ? Last + 1 : Last;
-      if (To < First) To = From == First ? First - 1 : First;
-      C.setPosition(Block.position() + To, Mode);
-    }
-    setTextCursor(C);
-    ensureCursorVisible();
-    return true;
-  }
-
-  bool FJoined = false;
-  QElapsedTimer FDoubleClick;
-  QPoint FDoubleClickAt;
-};
-
-TMemoWidget* MemoWidget(const TWinControl* Control) {
-  return dynamic_cast<TMemoWidget*>(WindowWidget(Control));
-}
 
 }  // namespace
 
@@ -318,159 +37,20 @@ struct TMemoText {
   explicit TMemoText(TCustomMemo* AOwner) : Owner(AOwner) {}
 
   TCustomMemo* Owner;
-  AnsiString Bytes;
-  // False once the user has edited the window's text, until it is read back.
-  bool BytesCurrent = true;
-  // Where each line of Bytes starts and ends (before its break).
-  std::vector<size_t> Starts;
-  std::vector<size_t> Ends;
-  bool IndexCurrent = false;
+  // Shared with the window, which may go after the memo.
+  std::shared_ptr<TMemoStore> Shared = std::make_shared<TMemoStore>();
+  TMemoStore& Store = *Shared;
   // A change made inside BeginUpdate/EndUpdate that the window has not been shown yet.
   bool Pending = false;
-  // The window's text is being set by the program, not edited by the user.
-  bool Showing = false;
 
-  void ReadWindow() {
-    if (BytesCurrent) return;
-    QPlainTextEdit* W = MemoWindow(Owner);
-    BytesCurrent = true;
-    IndexCurrent = false;
-    if (!W) return;
-    const QTextDocument* Doc = W->document();
-    QString All;
-    All.reserve(Doc->characterCount());
-    for (QTextBlock B = Doc->begin(); B.isValid(); B = B.next()) {
-      if (B != Doc->begin()) All += QLatin1Char('\n');
-      All += B.text();
-    }
-    All.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    const AnsiString Flat = FromQString(All);
-    Bytes.clear();
-    Bytes.reserve(Flat.size() + Flat.size() / 16);
-    for (char C : Flat) {
-      if (C == '\n') Bytes += '\r';
-      Bytes += C;
-    }
-  }
-
-  void BuildIndex() {
-    ReadWindow();
-    if (IndexCurrent) return;
-    Starts.clear();
-    Ends.clear();
-    const char* P = Bytes.data();
-    const size_t N = Bytes.size();
-    size_t I = 0;
-    while (I < N) {
-      // The next LF, then a CR before it, each found by the library's fast search.
-      const void* Lf = std::memchr(P + I, '\n', N - I);
-      size_t End = Lf ? static_cast<size_t>(static_cast<const char*>(Lf) - P) : N;
-      if (const void* Cr = std::memchr(P + I, '\r', End - I))
-        End = static_cast<size_t>(static_cast<const char*>(Cr) - P);
-      Starts.push_back(I);
-      Ends.push_back(End);
-      if (End == N) break;
-      I = End + ((P[End] == '\r' && End + 1 < N && P[End + 1] == '\n') ? 2 : 1);
-    }
-    IndexCurrent = true;
-  }
-
-  int Count() {
-    if (!BytesCurrent) {
-      // Counted from the window so that a timer asking after every edit stays cheap.
-      if (QPlainTextEdit* W = MemoWindow(Owner)) {
-        const QTextDocument* Doc = W->document();
-        return Doc->blockCount() - (Doc->lastBlock().length() <= 1 ? 1 : 0);
-      }
-    }
-    BuildIndex();
-    return static_cast<int>(Starts.size());
-  }
-
-  void SetBytes(AnsiString Value) {
-    Bytes = std::move(Value);
-    BytesCurrent = true;
-    IndexCurrent = false;
-  }
-
-  void ShowInWindow() {
-    TMemoWidget* W = MemoWidget(Owner);
-    if (!W) return;
-    QString Shown = ShownText(Bytes);
-    Showing = true;
-    // A scroll bar that appears once the text is in narrows the window, and the whole text is
-    // laid out again; when the text surely needs it, it is shown before.
-    const bool BarFirst = W->isVisible() && W->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-                          !W->verticalScrollBar()->isVisible() && Overflows(W, Shown);
-    if (BarFirst) {
-      W->document()->clear();
-      W->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    }
-    // The document is filled directly: the window's own fill would then give every line its
-    // insertion format once more, a second pass as long as the fill.
-    W->ShowText(std::move(Shown), Owner->ReadOnly());
-    if (BarFirst) W->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    W->moveCursor(QTextCursor::Start);
-    W->ensureCursorVisible();
-    Showing = false;
-  }
-
-  // Whether the text has more lines than the window shows at once.
-  static bool Overflows(const QPlainTextEdit* W, const QString& Shown) {
-    const int Spacing = std::max(1, W->fontMetrics().lineSpacing());
-    const qsizetype Shows = W->viewport()->height() / Spacing + 2;
-    qsizetype Lines = 1;
-    for (const QChar C : Shown)
-      if (C == QLatin1Char('\n') && ++Lines > Shows) return true;
-    return false;
-  }
-
-  // The bytes as the window shows them, each CR LF, LF or CR as one LF.
-  static QString ShownText(const AnsiString& Value) {
-    QString S = ToQString(Value);
-    if (S.indexOf(QLatin1Char('\r')) < 0) return S;
-    QChar* Out = S.data();
-    const QChar* In = Out;
-    const QChar* End = In + S.size();
-    QChar* const First = Out;
-    while (In != End) {
-      const QChar C = *In++;
-      if (C == QLatin1Char('\r')) {
-        *Out++ = QLatin1Char('\n');
-        if (In != End && *In == QLatin1Char('\n')) ++In;
-      } else {
-        *Out++ = C;
-      }
-    }
-    S.truncate(Out - First);
-    return S;
-  }
-
-  // Shows the text again, in blocks of joined lines or not as the memo's ReadOnly now asks,
-  // with the same selection and the same first line.
-  void ShowAgain() {
-    QPlainTextEdit* W = MemoWindow(Owner);
-    if (!W) return;
-    ReadWindow();
-    const int Anchor = W->textCursor().anchor();
-    const int Position = W->textCursor().position();
-    const int Top = W->verticalScrollBar()->value();
-    ShowInWindow();
-    QTextCursor C = W->textCursor();
-    C.setPosition(Anchor);
-    C.setPosition(Position, QTextCursor::KeepAnchor);
-    W->setTextCursor(C);
-    W->verticalScrollBar()->setValue(Top);
-  }
-
-  // After the program changed Bytes.
+  // After the program changed the text.
   void Changed(bool Updating) {
     if (Updating) {
       Pending = true;
       return;
     }
     Pending = false;
-    ShowInWindow();
+    if (TMemoView* W = MemoWindow(Owner)) W->TextReset();
     Owner->SetModified(false);
     Owner->Change();
   }
@@ -482,93 +62,79 @@ class TMemoStrings final : public TStrings {
   explicit TMemoStrings(TCustomMemo* AMemo) : FMemo(AMemo) {}
 
   std::string_view View(int Index) const {
-    TMemoText& M = Text();
-    M.BuildIndex();
-    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
-    const size_t I = static_cast<size_t>(Index);
-    return std::string_view(M.Bytes).substr(M.Starts[I], M.Ends[I] - M.Starts[I]);
+    TMemoStore& S = Store();
+    if (Index < 0 || Index >= S.LineCount()) IndexError(Index);
+    return S.Line(Index);
   }
 
   void Insert(int Index, const AnsiString& S) override {
-    TMemoText& M = Text();
-    M.BuildIndex();
-    const int N = static_cast<int>(M.Starts.size());
+    TMemoStore& M = Store();
+    const int N = M.LineCount();
     if (Index < 0 || Index > N) IndexError(Index);
-    const bool Plain = S.find_first_of("\r\n") == AnsiString::npos;
-    if (Index == N) {
-      if (!M.Bytes.empty() && !IsBreak(M.Bytes.back())) {
-        // The last line had no break; it gets one, which does not move its end.
-        M.Bytes += "\r\n";
-      }
-      const size_t Start = M.Bytes.size();
-      M.Bytes += S;
-      M.Bytes += "\r\n";
-      if (Plain) {
-        M.Starts.push_back(Start);
-        M.Ends.push_back(Start + S.size());
-      } else {
-        M.IndexCurrent = false;
-      }
-    } else {
-      M.Bytes.insert(M.Starts[static_cast<size_t>(Index)], S + "\r\n");
-      M.IndexCurrent = false;
+    // Where the line goes: before line Index, or at the end, after a break that the last line
+    // gets if it has none.
+    std::size_t At = M.Bytes().size();
+    if (Index < N) At = static_cast<std::size_t>(M.Line(Index).data() - M.Bytes().data());
+    AnsiString& Bytes = M.ChangeBytes();
+    if (Index == N && !Bytes.empty() && !IsBreak(Bytes.back())) {
+      Bytes += "\r\n";
+      At = Bytes.size();
     }
-    M.Changed(UpdateCount() > 0);
+    Bytes.insert(At, S + "\r\n");
+    M.Reindex(At);
+    Text().Changed(UpdateCount() > 0);
   }
 
   void Delete(int Index) override {
-    TMemoText& M = Text();
-    M.BuildIndex();
-    const int N = static_cast<int>(M.Starts.size());
+    TMemoStore& M = Store();
+    const int N = M.LineCount();
     if (Index < 0 || Index >= N) IndexError(Index);
-    const size_t From = M.Starts[static_cast<size_t>(Index)];
-    const size_t To = Index + 1 < N ? M.Starts[static_cast<size_t>(Index) + 1] : M.Bytes.size();
-    M.Bytes.erase(From, To - From);
-    M.IndexCurrent = false;
-    M.Changed(UpdateCount() > 0);
+    const auto From = static_cast<std::size_t>(M.Line(Index).data() - M.Bytes().data());
+    const std::size_t To =
+        Index + 1 < N ? static_cast<std::size_t>(M.Line(Index + 1).data() - M.Bytes().data())
+                      : M.Bytes().size();
+    M.ChangeBytes().erase(From, To - From);
+    M.Reindex(From);
+    Text().Changed(UpdateCount() > 0);
   }
 
   void Clear() override {
-    TMemoText& M = Text();
-    M.SetBytes(AnsiString());
-    M.Changed(UpdateCount() > 0);
+    Store().SetBytes(AnsiString());
+    Text().Changed(UpdateCount() > 0);
   }
 
  protected:
   AnsiString Get(int Index) const override { return AnsiString(View(Index)); }
 
-  int GetCount() const override { return Text().Count(); }
+  int GetCount() const override { return Store().LineCount(); }
 
   void Put(int Index, const AnsiString& S) override {
-    TMemoText& M = Text();
-    M.BuildIndex();
-    if (Index < 0 || Index >= static_cast<int>(M.Starts.size())) IndexError(Index);
-    const size_t I = static_cast<size_t>(Index);
-    M.Bytes.replace(M.Starts[I], M.Ends[I] - M.Starts[I], S);
-    M.IndexCurrent = false;
-    M.Changed(UpdateCount() > 0);
+    const std::string_view Line = View(Index);
+    TMemoStore& M = Store();
+    const auto From = static_cast<std::size_t>(Line.data() - M.Bytes().data());
+    M.ChangeBytes().replace(From, Line.size(), S);
+    M.Reindex(From);
+    Text().Changed(UpdateCount() > 0);
   }
 
-  AnsiString GetTextStr() const override {
-    TMemoText& M = Text();
-    M.ReadWindow();
-    return M.Bytes;
-  }
+  AnsiString GetTextStr() const override { return Store().Bytes(); }
 
-  // The text is taken as it is, every byte kept (this is how LoadFromFile fills the memo).
-  void SetTextStr(const AnsiString& Value) override {
-    TMemoText& M = Text();
-    M.SetBytes(Value);
-    M.Changed(UpdateCount() > 0);
+  // The text is taken as it is, every byte kept.
+  void SetTextStr(const AnsiString& Value) override { LoadTextStr(AnsiString(Value)); }
+
+  // A loaded file's bytes become the text without a copy.
+  void LoadTextStr(AnsiString&& Value) override {
+    Store().SetBytes(std::move(Value));
+    Text().Changed(UpdateCount() > 0);
   }
 
   void SetUpdateState(bool Updating) override {
-    TMemoText& M = Text();
-    if (!Updating && M.Pending) M.Changed(false);
+    if (!Updating && Text().Pending) Text().Changed(false);
   }
 
  private:
   TMemoText& Text() const { return *FMemo->FMemo; }
+  TMemoStore& Store() const { return FMemo->FMemo->Store; }
   TCustomMemo* FMemo;
 };
 
@@ -619,16 +185,14 @@ void TCustomEdit::SetMaxLength(int Value) {
 int TCustomEdit::SelStart() const {
   if (QLineEdit* Line = LineWindow(this))
     return Line->hasSelectedText() ? Line->selectionStart() : Line->cursorPosition();
-  if (QPlainTextEdit* Memo = MemoWindow(this)) return Memo->textCursor().selectionStart();
+  if (TMemoView* Memo = MemoWindow(this)) return static_cast<int>(Memo->SelectionStart());
   return FSelStart;
 }
 
 int TCustomEdit::SelLength() const {
   if (QLineEdit* Line = LineWindow(this)) return Line->selectionLength();
-  if (QPlainTextEdit* Memo = MemoWindow(this)) {
-    const QTextCursor C = Memo->textCursor();
-    return C.selectionEnd() - C.selectionStart();
-  }
+  if (TMemoView* Memo = MemoWindow(this))
+    return static_cast<int>(Memo->SelectionEnd() - Memo->SelectionStart());
   return FSelLength;
 }
 
@@ -637,11 +201,7 @@ void TCustomEdit::SetSelStart(int Value) {
   FSelStart = Value;
   FSelLength = 0;
   if (QLineEdit* Line = LineWindow(this)) Line->setCursorPosition(Value);
-  if (QPlainTextEdit* Memo = MemoWindow(this)) {
-    QTextCursor C = Memo->textCursor();
-    C.setPosition(std::min(Value, Memo->document()->characterCount() - 1));
-    Memo->setTextCursor(C);
-  }
+  if (TMemoView* Memo = MemoWindow(this)) Memo->Select(Value, Value);
 }
 
 void TCustomEdit::SetSelLength(int Value) {
@@ -655,18 +215,13 @@ void TCustomEdit::SetSelLength(int Value) {
     else
       Line->setSelection(Start, Value);
   }
-  if (QPlainTextEdit* Memo = MemoWindow(this)) {
-    const int Last = Memo->document()->characterCount() - 1;
-    QTextCursor C = Memo->textCursor();
-    C.setPosition(std::min(Start, Last));
-    C.setPosition(std::min(Start + Value, Last), QTextCursor::KeepAnchor);
-    Memo->setTextCursor(C);
-  }
+  if (TMemoView* Memo = MemoWindow(this))
+    Memo->Select(Start, static_cast<std::int64_t>(Start) + Value);
 }
 
 void TCustomEdit::SelectAll() {
   if (QLineEdit* Line = LineWindow(this)) Line->selectAll();
-  if (QPlainTextEdit* Memo = MemoWindow(this)) Memo->selectAll();
+  if (TMemoView* Memo = MemoWindow(this)) Memo->SelectAll();
   if (!HandleAllocated()) {
     FSelStart = 0;
     FSelLength = static_cast<int>(platform_detail::ToQString(Text()).size());
@@ -798,7 +353,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner)
 }
 
 TCustomMemo::~TCustomMemo() {
-  // The window goes first: its signals reach the text while it lives.
+  // The window goes first: it shows the text.
   DestroyWnd();
 }
 
@@ -819,24 +374,20 @@ void TCustomMemo::SetScrollBars(TScrollStyle Value) {
 void TCustomMemo::SetWordWrap(bool Value) {
   if (Value == FWordWrap) return;
   FWordWrap = Value;
-  if (TMemoWidget* W = MemoWidget(this)) W->SetWrapped(Value);
+  if (TMemoView* W = MemoWindow(this)) W->SetWordWrap(Value);
 }
 
 void TCustomMemo::ApplyReadOnly() {
-  TMemoWidget* W = MemoWidget(this);
-  if (!W) return;
-  W->SetReadOnlyPane(FReadOnly);
-  // Lines are joined in a read-only pane only: the user's edits count the blocks.
-  if (W->Joined() != FReadOnly) FMemo->ShowAgain();
+  if (TMemoView* W = MemoWindow(this)) W->SetReadOnly(FReadOnly);
 }
 
 void TCustomMemo::SetWantTabs(bool Value) {
   FWantTabs = Value;
-  if (QPlainTextEdit* W = MemoWindow(this)) W->setTabChangesFocus(!Value);
+  if (TMemoView* W = MemoWindow(this)) W->SetTabChangesFocus(!Value);
 }
 
 void TCustomMemo::ApplyScrollBars() {
-  QPlainTextEdit* W = MemoWindow(this);
+  TMemoView* W = MemoWindow(this);
   if (!W) return;
   const Qt::ScrollBarPolicy Shown = FHideScrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
   const bool Vertical = FScrollBars == ssVertical || FScrollBars == ssBoth;
@@ -856,13 +407,10 @@ void TCustomMemo::Dispatch(TMessage& Message) {
   TCustomEdit::Dispatch(Message);
 }
 
-AnsiString TCustomMemo::GetText() const {
-  FMemo->ReadWindow();
-  return FMemo->Bytes;
-}
+AnsiString TCustomMemo::GetText() const { return FMemo->Store.Bytes(); }
 
 void TCustomMemo::TextChanged() {
-  FMemo->SetBytes(std::move(FText));
+  FMemo->Store.SetBytes(std::move(FText));
   FText.clear();
   FSelStart = 0;
   FSelLength = 0;
@@ -871,16 +419,14 @@ void TCustomMemo::TextChanged() {
 }
 
 void TCustomMemo::CreateWindowHandle(const TCreateParams&) {
-  auto* W = new TMemoWidget(this, platform_detail::ParentWidgetOf(this));
+  auto* W = new TMemoView(this, platform_detail::ParentWidgetOf(this), FMemo->Shared);
   platform_detail::AttachWidget(this, W);
-  QObject::connect(W, &QPlainTextEdit::textChanged, W, [this, W] {
-    if (W->Control() && !FMemo->Showing) WindowTextEdited();
-  });
+  W->OnUserEdit = [this, W] {
+    if (W->Control()) WindowTextEdited();
+  };
 }
 
 void TCustomMemo::WindowTextEdited() {
-  FMemo->BytesCurrent = false;
-  FMemo->IndexCurrent = false;
   FModified = true;
   Change();
 }
@@ -888,24 +434,14 @@ void TCustomMemo::WindowTextEdited() {
 void TCustomMemo::InitializeWindow() {
   TWinControl::InitializeWindow();
   ApplyColors();
-  TMemoWidget* W = MemoWidget(this);
+  TMemoView* W = MemoWindow(this);
   if (!W) return;
-  W->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  W->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  W->setTabChangesFocus(!FWantTabs);
-  W->SetReadOnlyPane(FReadOnly);
+  W->SetWordWrap(FWordWrap);
+  W->SetTabChangesFocus(!FWantTabs);
+  W->SetReadOnly(FReadOnly);
   ApplyScrollBars();
-  FMemo->ShowInWindow();
-  const int Last = W->document()->characterCount() - 1;
-  QTextCursor C = W->textCursor();
-  C.setPosition(std::min(FSelStart, Last));
-  C.setPosition(std::min(FSelStart + FSelLength, Last), QTextCursor::KeepAnchor);
-  W->setTextCursor(C);
-}
-
-void TCustomMemo::DestroyWnd() {
-  if (HandleAllocated()) FMemo->ReadWindow();
-  TCustomEdit::DestroyWnd();
+  W->TextReset();
+  W->Select(FSelStart, static_cast<std::int64_t>(FSelStart) + FSelLength);
 }
 
 const TClassInfo& TMemo::StaticClass() {

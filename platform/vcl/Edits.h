@@ -5,15 +5,14 @@
 // window; the window shows the bytes as UTF-8 when they are valid UTF-8, else as
 // Windows-1252. A memo's text is held exactly as it was set or loaded (Lines->LoadFromFile
 // keeps every byte) until the user edits it in the window; from then on it is the window's
-// lines joined by CR LF.
+// lines joined by CR LF, as UTF-8.
 //
 // A memo's lines (Lines) are its text split at CR LF, LF or CR, never where the window wraps
 // it; a break at the very end does not make an empty last line, so an empty memo has no
 // lines.
 //
-// A read-only memo's window takes a long text (a list of many thousand lines) at once: it lays
-// out only the lines that come into view, and still knows how many lines of the window the
-// text takes, so that its scroll bar is right as soon as the text is shown.
+// A memo's window takes a long text (a file of a gigabyte, a list of many thousand lines) at
+// once: the text stays in the memo, and the window lays out only the lines that come into view.
 
 #include <memory>
 #include <string_view>
@@ -134,7 +133,6 @@ class TCustomMemo : public TCustomEdit {
   void TextChanged() override;
   void CreateWindowHandle(const TCreateParams& Params) override;
   void InitializeWindow() override;
-  void DestroyWnd() override;
   void WindowTextEdited() override;
   void ApplyReadOnly() override;
 

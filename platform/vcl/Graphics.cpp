@@ -346,18 +346,21 @@ void FromQFont(const QFont& From, TFont& Font) {
   Font.SetPitch(From.fixedPitch() ? fpFixed : fpDefault);
 }
 
-QString ToQString(const AnsiString& Text) {
-  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString S = Utf8.decode(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
-  if (!Utf8.hasError()) return S;
-  // Windows-1252; the five undefined bytes keep their Latin-1 meaning.
+QChar Cp1252Char(unsigned char Byte) {
   static const char16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return Byte >= 0x80 && Byte < 0xA0 ? QChar(High[Byte - 0x80]) : QChar(Byte);
+}
+
+QString ToQString(const AnsiString& Text) {
+  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString S = Utf8.decode(QByteArrayView(Text.data(), static_cast<qsizetype>(Text.size())));
+  if (!Utf8.hasError()) return S;
   QString R;
   R.reserve(static_cast<qsizetype>(Text.size()));
-  for (unsigned char C : Text) R.append(C >= 0x80 && C < 0xA0 ? QChar(High[C - 0x80]) : QChar(C));
+  for (unsigned char C : Text) R.append(Cp1252Char(C));
   return R;
 }
 

@@ -42,6 +42,9 @@ void FromQFont(const QFont& From, TFont& Font);
 // Windows-1252.
 QString ToQString(const AnsiString& Text);
 AnsiString FromQString(const QString& Text);
+// The character that a byte stands for in Windows-1252; the five undefined bytes keep their
+// Latin-1 meaning.
+QChar Cp1252Char(unsigned char Byte);
 
 // The pixels of a bitmap, in QImage::Format_RGB32 (null when it is empty).
 // Any drawing of the bitmap's canvas is finished first; a change made here

@@ -26,6 +26,10 @@ void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
 // break as Enter, any other character as the key of its own code.
 void SendText(const AnsiString& Text);
 
+// An input method's event, delivered to the window that has the keyboard focus: Preedit is
+// the text being composed (shown, not yet typed), Commit the text it types.
+void SendInputMethod(const AnsiString& Preedit, const AnsiString& Commit);
+
 // Paints Control's window, as a paint on screen does (through its Dispatch), into Into, which
 // takes the window's size; pixels that the paint leaves alone have the colour Background.
 void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlack);
@@ -36,6 +40,29 @@ std::vector<TColor> GrabPixels(TWinControl* Control);
 // Resizes the window of a shown form to the given client size as the user does by dragging its
 // frame: the window system resizes it and the form hears of it afterwards.
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight);
+
+// What assistive technology reads of Control's window through its text interface, as a screen
+// reader asks it. Found is false when the window has no text interface.
+struct TAccessibleText {
+  bool Found = false;
+  bool EditableTextRole = false;
+  bool MultiLine = false;
+  bool ReadOnly = false;
+  bool Editable = false;  // the editable text interface is offered
+  int Characters = 0;
+  int Caret = 0;
+  int Selections = 0;
+  int SelectionStart = 0;
+  int SelectionEnd = 0;
+  AnsiString Text;        // the text from From to To (-1: the end), as UTF-8
+  AnsiString Line;        // the line that holds the caret (the text at it by lines)
+  AnsiString Word;        // the word that holds the caret
+  AnsiString LineBefore;  // the line before the caret's (the text before it by lines)
+};
+TAccessibleText ReadAccessibleText(TWinControl* Control, int From = 0, int To = -1);
+// Replaces From..To of Control's text through its editable text interface, as assistive
+// technology does; false when it offers none.
+bool ReplaceAccessibleText(TWinControl* Control, int From, int To, const AnsiString& Text);
 
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoLines.h"
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -28,12 +29,6 @@ using platform_detail::SendKey;
 using platform_detail::SendMouse;
 using platform_detail::SendText;
 using platform_detail::TMouseAction;
-
-std::vector<AnsiString> LinesOf(TStrings* Lines) {
-  std::vector<AnsiString> Result;
-  for (int I = 0; I < Lines->Count(); ++I) Result.push_back(Lines->Strings(I));
-  return Result;
-}
 
 std::filesystem::path WriteTemp(const std::string& Name, const std::string& Bytes) {
   const auto Path = std::filesystem::temp_directory_path() / Name;
@@ -304,15 +299,15 @@ class ReadOnlyMemoTest : public testing::Test {
  protected:
   void SetUp() override {
     Form.SetClientSize(420, 260);
-    for (TRichEdit** Memo : {&Joined, &Plain}) {
+    for (TRichEdit** Memo : {&ReadOnlyPane, &EditablePane}) {
       *Memo = new TRichEdit(&Form);
       (*Memo)->SetParent(&Form);
-      (*Memo)->SetBounds(Memo == &Joined ? 10 : 210, 10, 180, 181);
+      (*Memo)->SetBounds(Memo == &ReadOnlyPane ? 10 : 210, 10, 180, 181);
       (*Memo)->SetScrollBars(ssVertical);
       (*Memo)->SetColor(clBtnFace);
       (*Memo)->SetHideSelection(false);
     }
-    Joined->SetReadOnly(true);
+    ReadOnlyPane->SetReadOnly(true);
     Focus = new TButton(&Form);
     Focus->SetParent(&Form);
     Focus->SetBounds(10, 220, 75, 25);
@@ -322,13 +317,13 @@ class ReadOnlyMemoTest : public testing::Test {
   }
 
   void Fill(const std::string& Text) {
-    for (TRichEdit* Memo : {Joined, Plain}) Memo->Lines()->SetText(Text);
+    for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) Memo->Lines()->SetText(Text);
     ProcessEvents();
   }
 
   // The same keys pressed in both memos; the focus then goes back to the button.
   void Press(unsigned short Key, TShiftState Shift = {}, int Times = 1) {
-    for (TRichEdit* Memo : {Joined, Plain}) {
+    for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
       Memo->SetFocus();
       ProcessEvents();
       for (int I = 0; I < Times; ++I) SendKey(Key, Shift);
@@ -340,7 +335,7 @@ class ReadOnlyMemoTest : public testing::Test {
   // Shows every line of the editable memo once, so that it knows how many lines of the pane
   // each takes and its scroll bar is exact (until then it counts one for a line it has not
   // shown); then both memos go to the start.
-  void ShowEveryPlainLine() { ShowEveryLine({Plain}); }
+  void ShowEveryEditableLine() { ShowEveryLine({EditablePane}); }
 
   void ShowEveryLine(std::initializer_list<TRichEdit*> Memos) {
     for (TRichEdit* Memo : Memos) {
@@ -358,7 +353,7 @@ class ReadOnlyMemoTest : public testing::Test {
   // Drags the thumb of both scroll bars from the top, where it is at the start, to Y: the line
   // shown first then follows from the count of lines above it.
   void DragThumb(int Y) {
-    for (TRichEdit* Memo : {Joined, Plain}) {
+    for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
       const int X = Memo->Width() - 10;
       SendMouse(Memo, TMouseAction::Press, X, 21);
       SendMouse(Memo, TMouseAction::Move, X, Y);
@@ -369,13 +364,13 @@ class ReadOnlyMemoTest : public testing::Test {
   }
 
   // Pixels of the read-only memo that differ from the editable one's, at the same place and
-  // one row above and below: a line that a block of joined lines holds after its first may be
-  // placed a fraction of a pixel off, as the second part of a wrapped line is. So the rows at
-  // the edges of the text, where such a line is cut by a row more or less, do not count.
+  // one row above and below, so that a line placed a fraction of a pixel off, as the second
+  // part of a wrapped line may be, does not count; nor do the rows at the edges of the text,
+  // where such a line is cut by a row more or less.
   size_t DifferingPixels() {
-    const std::vector<TColor> Shown = GrabPixels(Joined);
-    const std::vector<TColor> Expected = GrabPixels(Plain);
-    return DifferingNearby(Shown, Expected, static_cast<size_t>(Joined->Width()));
+    const std::vector<TColor> Shown = GrabPixels(ReadOnlyPane);
+    const std::vector<TColor> Expected = GrabPixels(EditablePane);
+    return DifferingNearby(Shown, Expected, static_cast<size_t>(ReadOnlyPane->Width()));
   }
 
   static size_t DifferingNearby(const std::vector<TColor>& Shown,
@@ -390,8 +385,8 @@ class ReadOnlyMemoTest : public testing::Test {
   }
 
   TForm Form{nullptr};
-  TRichEdit* Joined = nullptr;
-  TRichEdit* Plain = nullptr;
+  TRichEdit* ReadOnlyPane = nullptr;
+  TRichEdit* EditablePane = nullptr;
   TButton* Focus = nullptr;
 };
 
@@ -399,26 +394,26 @@ TEST_F(ReadOnlyMemoTest, ALargeListIsCompleteAtOnceAndScrollsToItsEnd) {
   std::string Text;
   for (int I = 0; I < 30000; ++I) Text += "w" + std::to_string(I) + "\r\n";
   Fill(Text);
-  EXPECT_EQ(Joined->Text(), Text);
-  ASSERT_EQ(Joined->Lines()->Count(), 30000);
-  EXPECT_EQ(Joined->Lines()->Strings(0), "w0");
-  EXPECT_EQ(Joined->Lines()->Strings(64), "w64");
-  EXPECT_EQ(Joined->Lines()->Strings(29999), "w29999");
+  EXPECT_EQ(ReadOnlyPane->Text(), Text);
+  ASSERT_EQ(ReadOnlyPane->Lines()->Count(), 30000);
+  EXPECT_EQ(ReadOnlyPane->Lines()->Strings(0), "w0");
+  EXPECT_EQ(ReadOnlyPane->Lines()->Strings(64), "w64");
+  EXPECT_EQ(ReadOnlyPane->Lines()->Strings(29999), "w29999");
   EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
   DragThumb(90);
   EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged to the middle";
   Press(VK_END, {ssCtrl});
   EXPECT_EQ(DifferingPixels(), 0u) << "the end";
-  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 30000));
-  Joined->SelectAll();
-  EXPECT_EQ(Joined->SelStart(), 0);
-  EXPECT_EQ(Joined->SelLength(), LineStart(Text, 30000));
+  EXPECT_EQ(ReadOnlyPane->SelStart(), LineStart(Text, 30000));
+  ReadOnlyPane->SelectAll();
+  EXPECT_EQ(ReadOnlyPane->SelStart(), 0);
+  EXPECT_EQ(ReadOnlyPane->SelLength(), LineStart(Text, 30000));
 }
 
 TEST_F(ReadOnlyMemoTest, LinesThatWrapAreCountedBeforeTheyAreShown) {
   const std::string Text = ManyLines(700);
   Fill(Text);
-  ShowEveryPlainLine();
+  ShowEveryEditableLine();
   EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
   for (const int Y : {60, 100, 140}) {
     DragThumb(Y);
@@ -430,7 +425,7 @@ TEST_F(ReadOnlyMemoTest, LinesThatWrapAreCountedBeforeTheyAreShown) {
   Press(VK_HOME, {ssCtrl});
   Press(VK_DOWN, {}, 150);
   EXPECT_EQ(DifferingPixels(), 0u) << "150 lines down";
-  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+  EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
 }
 
 // Past a size, lines that may wrap are counted one each until they are shown, as the editable
@@ -440,11 +435,11 @@ TEST_F(ReadOnlyMemoTest, ALargeTextOfLongLinesCountsTheLinesItShows) {
   for (int I = 0; I < 3000; ++I)
     Text += "line " + std::to_string(I) + " is long enough to wrap in the pane, twice or more\r\n";
   Fill(Text);
-  EXPECT_EQ(Joined->Text(), Text);
-  EXPECT_EQ(Joined->Lines()->Count(), 3000);
+  EXPECT_EQ(ReadOnlyPane->Text(), Text);
+  EXPECT_EQ(ReadOnlyPane->Lines()->Count(), 3000);
   Press(VK_END, {ssCtrl});
-  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 3000));
-  ShowEveryLine({Joined, Plain});
+  EXPECT_EQ(ReadOnlyPane->SelStart(), LineStart(Text, 3000));
+  ShowEveryLine({ReadOnlyPane, EditablePane});
   EXPECT_EQ(DifferingPixels(), 0u) << "the first screen";
   DragThumb(100);
   EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged";
@@ -463,64 +458,64 @@ TEST_F(ReadOnlyMemoTest, TheLinesAreCountedAgainForANewWidthFontOrWrap) {
   int Step = 0;
   for (const auto& Change : Changes) {
     SCOPED_TRACE(testing::Message() << "change " << Step++);
-    Change(Joined);
-    Change(Plain);
+    Change(ReadOnlyPane);
+    Change(EditablePane);
     ProcessEvents();
-    ShowEveryPlainLine();
+    ShowEveryEditableLine();
     EXPECT_EQ(DifferingPixels(), 0u) << "the start";
     DragThumb(100);
     EXPECT_EQ(DifferingPixels(), 0u) << "the thumb dragged";
     Press(VK_END, {ssCtrl});
     EXPECT_EQ(DifferingPixels(), 0u) << "the end, with the scroll bar";
   }
-  EXPECT_EQ(Joined->Text(), Text);
+  EXPECT_EQ(ReadOnlyPane->Text(), Text);
 }
 
 TEST_F(ReadOnlyMemoTest, ASelectionIsShownAndCopiedWithItsLineBreaks) {
   const std::string Text = ManyLines(200);
   Fill(Text);
-  ShowEveryPlainLine();
-  // Inside a line that a block of joined lines holds after its first, past the first screen.
-  for (TRichEdit* Memo : {Joined, Plain}) {
+  ShowEveryEditableLine();
+  // Inside a line past the first screen.
+  for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
     Memo->SetSelStart(LineStart(Text, 30) + 1);
     Memo->SetSelLength(3);
   }
   ProcessEvents();
   EXPECT_EQ(DifferingPixels(), 0u) << "a selection inside a line";
 
-  // Across the end of a block of joined lines.
+  // Across several lines.
   const int From = LineStart(Text, 60) + 2;
   const int To = LineStart(Text, 70) + 3;
-  for (TRichEdit* Memo : {Joined, Plain}) {
+  for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
     Memo->SetSelStart(From);
     Memo->SetSelLength(To - From);
   }
-  EXPECT_EQ(Joined->SelStart(), From);
-  EXPECT_EQ(Joined->SelLength(), To - From);
+  EXPECT_EQ(ReadOnlyPane->SelStart(), From);
+  EXPECT_EQ(ReadOnlyPane->SelLength(), To - From);
   Press(VK_DOWN, {ssShift}, 30);
-  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
-  EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+  EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
+  EXPECT_EQ(ReadOnlyPane->SelLength(), EditablePane->SelLength());
 
-  Joined->SetSelStart(From);
-  Joined->SetSelLength(To - From);
-  Joined->SetFocus();
+  ReadOnlyPane->SetSelStart(From);
+  ReadOnlyPane->SetSelLength(To - From);
+  ReadOnlyPane->SetFocus();
   ProcessEvents();
   SendKey('C', {ssCtrl});
-  Plain->Clear();
-  Plain->SetFocus();
+  EditablePane->Clear();
+  EditablePane->SetFocus();
   ProcessEvents();
   SendKey('V', {ssCtrl});
   const size_t Start = Text.find("word60") + 2;
   const size_t End = Text.find("word70") + 3;
-  EXPECT_EQ(Plain->Text(), Text.substr(Start, End - Start));
+  EXPECT_EQ(EditablePane->Text(), Text.substr(Start, End - Start));
 }
 
 TEST_F(ReadOnlyMemoTest, TheKeysAndTheMouseMoveAndSelectAsInAnEditableMemo) {
   const std::string Text = ManyLines(300);
   Fill(Text);
   Press(VK_DOWN, {}, 70);
-  EXPECT_GT(Joined->SelStart(), LineStart(Text, 64));
-  EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
+  EXPECT_GT(ReadOnlyPane->SelStart(), LineStart(Text, 64));
+  EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
   Press(VK_END);
   struct Step {
     unsigned short Key;
@@ -540,43 +535,43 @@ TEST_F(ReadOnlyMemoTest, TheKeysAndTheMouseMoveAndSelectAsInAnEditableMemo) {
   for (const Step& S : Steps) {
     SCOPED_TRACE(testing::Message() << "key " << S.Key << " times " << S.Times);
     Press(S.Key, S.Shift, S.Times);
-    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
-    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+    EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
+    EXPECT_EQ(ReadOnlyPane->SelLength(), EditablePane->SelLength());
   }
-  // A page moves the caret by the lines the pane shows; a line that a block of joined lines
-  // holds after its first may be a fraction of a pixel off, and the page a line shorter.
-  const int Before = LineAt(Text, Joined->SelStart());
+  // A page moves the caret by the lines the pane shows; a line a fraction of a pixel off may
+  // make the page a line shorter.
+  const int Before = LineAt(Text, ReadOnlyPane->SelStart());
   Press(VK_NEXT, {}, 3);
-  EXPECT_GT(LineAt(Text, Joined->SelStart()), Before + 20);
-  EXPECT_NEAR(LineAt(Text, Joined->SelStart()), LineAt(Text, Plain->SelStart()), 1);
+  EXPECT_GT(LineAt(Text, ReadOnlyPane->SelStart()), Before + 20);
+  EXPECT_NEAR(LineAt(Text, ReadOnlyPane->SelStart()), LineAt(Text, EditablePane->SelStart()), 1);
   Press(VK_PRIOR, {}, 2);
-  EXPECT_NEAR(LineAt(Text, Joined->SelStart()), LineAt(Text, Plain->SelStart()), 1);
+  EXPECT_NEAR(LineAt(Text, ReadOnlyPane->SelStart()), LineAt(Text, EditablePane->SelStart()), 1);
   Press('A', {ssCtrl});
-  EXPECT_EQ(Joined->SelStart(), 0);
-  EXPECT_EQ(Joined->SelLength(), LineStart(Text, 300));
+  EXPECT_EQ(ReadOnlyPane->SelStart(), 0);
+  EXPECT_EQ(ReadOnlyPane->SelLength(), LineStart(Text, 300));
 
   // A double click selects a word, and a third click the line under the pointer: the first
   // line shown, with the thumb dragged to where the memos show the same lines.
-  ShowEveryPlainLine();
+  ShowEveryEditableLine();
   for (const int Y : {30, 50, 80, 130}) {
     SCOPED_TRACE(testing::Message() << "thumb at " << Y);
     Press(VK_HOME, {ssCtrl});
     DragThumb(Y);
-    for (TRichEdit* Memo : {Joined, Plain}) {
+    for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
       for (const auto Action : {TMouseAction::Press, TMouseAction::Release,
                                 TMouseAction::DoubleClick, TMouseAction::Release}) {
         SendMouse(Memo, Action, 30, 8);
       }
     }
-    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
-    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
-    for (TRichEdit* Memo : {Joined, Plain}) {
+    EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
+    EXPECT_EQ(ReadOnlyPane->SelLength(), EditablePane->SelLength());
+    for (TRichEdit* Memo : {ReadOnlyPane, EditablePane}) {
       SendMouse(Memo, TMouseAction::Press, 30, 8);
       SendMouse(Memo, TMouseAction::Release, 30, 8);
     }
-    EXPECT_GT(Joined->SelStart(), 0);
-    EXPECT_EQ(Joined->SelStart(), Plain->SelStart());
-    EXPECT_EQ(Joined->SelLength(), Plain->SelLength());
+    EXPECT_GT(ReadOnlyPane->SelStart(), 0);
+    EXPECT_EQ(ReadOnlyPane->SelStart(), EditablePane->SelStart());
+    EXPECT_EQ(ReadOnlyPane->SelLength(), EditablePane->SelLength());
   }
 }
 
@@ -585,25 +580,27 @@ TEST_F(ReadOnlyMemoTest, AMemoMadeEditableCountsTheLinesItIsGiven) {
   for (int I = 0; I < 150; ++I) Text += "w" + std::to_string(I) + "\r\n";
   Fill(Text);
   Press(VK_NEXT);
-  Joined->SetSelStart(LineStart(Text, 20));
-  Joined->SetSelLength(2);
-  const std::vector<TColor> ReadOnly = GrabPixels(Joined);
-  Joined->SetReadOnly(false);
-  EXPECT_EQ(Joined->SelStart(), LineStart(Text, 20));
-  EXPECT_EQ(Joined->SelLength(), 2);
+  ReadOnlyPane->SetSelStart(LineStart(Text, 20));
+  ReadOnlyPane->SetSelLength(2);
+  const std::vector<TColor> WhileReadOnly = GrabPixels(ReadOnlyPane);
+  ReadOnlyPane->SetReadOnly(false);
+  EXPECT_EQ(ReadOnlyPane->SelStart(), LineStart(Text, 20));
+  EXPECT_EQ(ReadOnlyPane->SelLength(), 2);
   ProcessEvents();
-  EXPECT_EQ(DifferingNearby(GrabPixels(Joined), ReadOnly, static_cast<size_t>(Joined->Width())), 0u)
+  EXPECT_EQ(DifferingNearby(GrabPixels(ReadOnlyPane), WhileReadOnly,
+                            static_cast<size_t>(ReadOnlyPane->Width())),
+            0u)
       << "the same lines and selection";
-  Joined->SetSelStart(LineStart(Text, 150));
-  Joined->SetFocus();
+  ReadOnlyPane->SetSelStart(LineStart(Text, 150));
+  ReadOnlyPane->SetFocus();
   ProcessEvents();
   SendText("more\nand more");
-  EXPECT_TRUE(Joined->Modified());
-  EXPECT_EQ(Joined->Lines()->Count(), 152);
-  EXPECT_EQ(Joined->Text(), Text + "more\r\nand more");
-  Joined->SetReadOnly(true);
-  EXPECT_EQ(Joined->Lines()->Count(), 152);
-  EXPECT_EQ(Joined->Text(), Text + "more\r\nand more");
+  EXPECT_TRUE(ReadOnlyPane->Modified());
+  EXPECT_EQ(ReadOnlyPane->Lines()->Count(), 152);
+  EXPECT_EQ(ReadOnlyPane->Text(), Text + "more\r\nand more");
+  ReadOnlyPane->SetReadOnly(true);
+  EXPECT_EQ(ReadOnlyPane->Lines()->Count(), 152);
+  EXPECT_EQ(ReadOnlyPane->Text(), Text + "more\r\nand more");
 }
 
 // Enter goes to the form's default button unless the focused control takes it.
