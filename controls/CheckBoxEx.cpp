@@ -75,9 +75,11 @@ void TCheckBoxEx::SetChecked(bool Value) {
   // The box raises its click for this change too, which raises OnClick.
   FCheckBox->SetChecked(Value);
   UpdateMe();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TCheckBoxEx::CheckBoxClick(TObject*) {
+  if (FChecked != FCheckBox->Checked()) NotifyAccessibleChange(this, acState);
   FChecked = FCheckBox->Checked();
   // A handler does not run while the owner's layout is still being read.
   if (!ComponentState().Contains(csLoading)) OnClick(this);
@@ -94,6 +96,7 @@ void TCheckBoxEx::SetEnabled(bool Value) {
   FLabel->SetEnabled(Value);
   FCheckBox->SetEnabled(Value);
   UpdateMe();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TCheckBoxEx::SetTabStop(bool Value) {
@@ -122,7 +125,30 @@ void TCheckBoxEx::UpdateMe() {
   Invalidate();
 }
 
-void TCheckBoxEx::CheckBoxEnterExit(TObject*) { UpdateMe(); }
+void TCheckBoxEx::CheckBoxEnterExit(TObject*) {
+  UpdateMe();
+  // The focus is on the box, which assistive technology knows as this control.
+  if (FCheckBox->Focused()) NotifyAccessibleChange(this, acFocus);
+}
+
+void TCheckBoxEx::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TCustomControl::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  TAccessibleInfo Box;
+  FCheckBox->GetAccessibleInfo(Box);
+  Info.Role = arCheckBox;
+  Info.Name = StripHotkey(FLabel->Caption());
+  Info.State = Box.State;
+  if (!FEnabled) Info.State << asDisabled;
+  Info.Actions = {aaToggle};
+}
+
+bool TCheckBoxEx::DoAccessibleAction(TAccessibleAction Action, int Item) {
+  if (Item >= 0 || Action != aaToggle) return TCustomControl::DoAccessibleAction(Action, Item);
+  if (!FEnabled || !IsEnabled()) return false;
+  SetChecked(!FChecked);
+  return true;
+}
 
 void TCheckBoxEx::SetFocus() {
   if (CanFocus() && !FCheckBox->CanFocus()) return;

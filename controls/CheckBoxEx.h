@@ -67,6 +67,12 @@ class TCheckBoxEx : public TCustomControl {
   // the control itself could.
   void SetFocus() override;
 
+  // To assistive technology the control is one check box, named by its
+  // caption; the box and the label are not shown apart.
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+  bool DoAccessibleAction(TAccessibleAction Action, int Item = -1) override;
+  bool AccessibleChildrenShown() const override { return false; }
+
  protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;

@@ -69,6 +69,9 @@ class TFontControl : public TCustomControl {
   // and the field turn clBtnFace while disabled and clWindow again when enabled.
   void SetEnabled(bool Value) override;
 
+  // A tool bar to assistive technology, named by its label (else "Font").
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+
   // Raised by a change of the name, of the size or of a style button, with the list, the
   // size field or the button as sender. Default: none.
   TNotifyEvent OnChange;

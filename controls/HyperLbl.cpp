@@ -61,6 +61,21 @@ void THyperLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   TLabel::MouseUp(Button, Shift, X, Y);
 }
 
+void THyperLabel::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TLabel::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  Info.Role = arLink;
+  Info.Description = FURL;
+  Info.Actions = {aaJump};
+}
+
+bool THyperLabel::DoAccessibleAction(TAccessibleAction Action, int Item) {
+  if (Item >= 0 || Action != aaJump) return TLabel::DoAccessibleAction(Action, Item);
+  if (!IsEnabled()) return false;
+  AccessibleClick(this);
+  return true;
+}
+
 namespace Hyperlbl {
 void Register() { RegisterComponents("Additional", {&THyperLabel::StaticClass()}); }
 }  // namespace Hyperlbl

@@ -42,6 +42,10 @@ class THyperLabel : public TLabel {
 
   void Dispatch(TMessage& Message) override;
 
+  // A link, its address as its description; following it opens the address as a click does.
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+  bool DoAccessibleAction(TAccessibleAction Action, int Item = -1) override;
+
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

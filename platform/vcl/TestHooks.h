@@ -3,6 +3,7 @@
 // it, and a window painted into a bitmap. They need no window-system header, so that tests
 // drive controls through the platform's own types.
 
+#include <functional>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -39,6 +40,10 @@ void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight);
 
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();
+
+// Calls Hook with every change a control reports to assistive technology
+// (NotifyAccessibleChange); an empty Hook stops it.
+void SetAccessibleChangeHook(std::function<void(TControl*, TAccessibleChange, int)> Hook);
 
 // Lets the application run again after a test ended its Run: no main form, not terminated.
 void RestartApplication();
