@@ -62,6 +62,17 @@ void DescribeTab(const TPageControl* Pages, int Item, TAccessibleInfo& Info) {
   Info.Actions = {aaPress};
 }
 
+void DescribeChoice(const TCustomComboBox* Combo, int Item, TAccessibleInfo& Info) {
+  if (Item < 0 || Item >= Combo->Items()->Count()) return;
+  Info.Role = arListItem;
+  Info.Name = Combo->Items()->Strings(Item);
+  Info.State = AccessibleBaseState(Combo) - TAccessibleState{asFocused, asFocusable};
+  Info.State << asSelectable;
+  if (Item == Combo->ItemIndex()) Info.State << asSelected;
+  if (!Combo->DroppedDown()) Info.State << asInvisible;
+  Info.Actions = {aaPress};
+}
+
 void DescribeCell(const TCustomGrid* Grid, int Item, TAccessibleInfo& Info) {
   const int Columns = Grid->ColCount();
   if (Item < 0 || Item >= Columns * Grid->RowCount()) return;
@@ -176,6 +187,8 @@ void TControl::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
   if (auto* Pages = As<TPageControl>(this); Pages && Item >= 0)
     return DescribeTab(Pages, Item, Info);
   if (auto* Grid = As<TCustomGrid>(this); Grid && Item >= 0) return DescribeCell(Grid, Item, Info);
+  if (auto* Combo = As<TCustomComboBox>(this); Combo && Item >= 0)
+    return DescribeChoice(Combo, Item, Info);
   if (Item >= 0) return;
 
   Info.State = AccessibleBaseState(this);
@@ -225,9 +238,13 @@ void TControl::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
     Info.Role = arComboBox;
     Info.Name = AccessibleLabelName(this);
     Info.Text = Combo->Text();
+    if (Combo->DroppedDown()) Info.State << asExpanded;
+    Info.State << asExpandable;
+    Info.Actions = {aaPress};
   } else if (auto* UpDown = As<TCustomUpDown>(this)) {
     Info.Role = arSpinButton;
-    Info.Name = AccessibleLabelName(this);
+    // It steps the number its associate shows, and is called as that is.
+    Info.Name = AccessibleLabelName(UpDown->Associate() ? UpDown->Associate() : this);
     // The associate is the part that takes the focus and shows the number.
     if (UpDown->Associate() && UpDown->Associate()->Focused()) Info.State << asFocused;
     Info.HasValue = true;
@@ -273,6 +290,7 @@ void TControl::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
 int TControl::AccessibleItemCount() const {
   if (auto* Pages = As<TPageControl>(this)) return static_cast<int>(ShownTabs(Pages).size());
   if (auto* Grid = As<TCustomGrid>(this)) return Grid->ColCount() * Grid->RowCount();
+  if (auto* Combo = As<TCustomComboBox>(this)) return Combo->Items()->Count();
   return 0;
 }
 
@@ -300,6 +318,22 @@ bool TControl::DoAccessibleAction(TAccessibleAction Action, int Item) {
         Row >= Grid->RowCount())
       return false;
     Grid->SetSelection({Col, Row, Col, Row});
+    return true;
+  }
+  if (auto* Combo = dynamic_cast<TCustomComboBox*>(this); Combo && Item >= 0) {
+    if (Action != aaPress || Item >= Combo->Items()->Count()) return false;
+    // Chosen as from the list, with the events of a choice.
+    Combo->SetItemIndex(Item);
+    Combo->SetDroppedDown(false);
+    Combo->OnClick(Combo);
+    if (Combo->OnSelect)
+      Combo->OnSelect(Combo);
+    else
+      Combo->OnChange(Combo);
+    return true;
+  }
+  if (auto* Combo = dynamic_cast<TCustomComboBox*>(this); Combo && Action == aaPress) {
+    Combo->SetDroppedDown(!Combo->DroppedDown());
     return true;
   }
   if (Item >= 0) return false;

@@ -477,21 +477,23 @@ class TWindowAccessible final : public QAccessibleWidget,
   }
 };
 
-QAccessibleInterface* Factory(const QString&, QObject* Object) {
-  auto* Widget = qobject_cast<QWidget*>(Object);
-  TWinControl* Control = ControlOfWidget(Widget);
-  if (!Control) return nullptr;
-  // A native window of a toolkit class keeps the toolkit's interface.
-  if (TControlWidgetAccess::NativeWindow(Control) &&
-      Widget->metaObject() != &QWidget::staticMetaObject)
-    return nullptr;
-  return new TWindowAccessible(Widget);
+// Whether Control's window keeps the toolkit's interface: a native window of a toolkit class,
+// but for a combo box, which the toolkit names by its text rather than by its label.
+bool UsesToolkitInterface(const TWinControl* Control, const QWidget* Widget) {
+  return Widget && TControlWidgetAccess::NativeWindow(Control) &&
+         Widget->metaObject() != &QWidget::staticMetaObject &&
+         !dynamic_cast<const TCustomComboBox*>(Control);
 }
 
 bool UsesToolkitInterface(const TWinControl* Control) {
-  QWidget* W = WindowWidget(Control);
-  return W && TControlWidgetAccess::NativeWindow(Control) &&
-         W->metaObject() != &QWidget::staticMetaObject;
+  return UsesToolkitInterface(Control, WindowWidget(Control));
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* Object) {
+  auto* Widget = qobject_cast<QWidget*>(Object);
+  TWinControl* Control = ControlOfWidget(Widget);
+  if (!Control || UsesToolkitInterface(Control, Widget)) return nullptr;
+  return new TWindowAccessible(Widget);
 }
 
 // A native window shows the control's name and description through the toolkit's interface.
@@ -532,6 +534,8 @@ void Announce(TControl* Control, TAccessibleChange Change, int Item) {
       break;
     }
     case acValue: {
+      // A field's text is announced by its own text events.
+      if (!Target->valueInterface() && Target->role() != QAccessible::ComboBox) break;
       const TAccessibleInfo Info = InfoOf(Control, Item);
       QAccessibleValueChangeEvent Event(
           Target, Info.HasValue ? QVariant(Info.Value.Position) : QVariant(ToQString(Info.Text)));
@@ -575,6 +579,11 @@ void NotifyAccessibleChange(TControl* Control, TAccessibleChange Change, int Ite
   if (!Control || Control->ComponentState().Contains(csDestroying)) return;
   if (GChangeHook) GChangeHook(Control, Change, Item);
   if (Change == acStructure) ForgetParts(Control, false);
+  // The text of an edit or a combo box is its value, not its name.
+  if (Change == acName) {
+    const TAccessibleRole Role = InfoOf(Control, -1).Role;
+    if (Role == arEdit || Role == arComboBox) Change = acValue;
+  }
   if (Change == acName) {
     // A label names the controls beside it: their names may have changed with its caption.
     if (auto* Label = dynamic_cast<TCustomLabel*>(Control); Label && Label->Parent()) {

@@ -1289,9 +1289,13 @@ void TCustomComboBox::ItemsReordered(int NewItemIndex) {
   if (TComboBoxWindow::ShowNow(this)) TComboBoxWindow::ShowItems(this);
 }
 
-void TCustomComboBox::Change() { OnChange(this); }
+void TCustomComboBox::Change() {
+  NotifyAccessibleChange(this, acValue);
+  OnChange(this);
+}
 
 void TCustomComboBox::Select() {
+  NotifyAccessibleChange(this, acValue);
   if (OnSelect)
     OnSelect(this);
   else

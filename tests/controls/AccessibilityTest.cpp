@@ -272,14 +272,17 @@ TEST_F(LibraryAccessibility, PanelsGridsAndHistoryBoxesAreWhatTheirPlatformContr
   EXPECT_EQ(Combo.Role, "combo box");
   EXPECT_EQ(Combo.Value, "second");
   // Its list is the history, newest first.
-  const TAccessibleNode* List = nullptr;
-  for (const TAccessibleNode& C : Combo.Children)
-    if (C.Role == "list") List = &C;
-  ASSERT_NE(List, nullptr);
   std::vector<AnsiString> Items;
-  for (const TAccessibleNode& C : List->Children)
+  for (const TAccessibleNode& C : Combo.Children)
     if (C.Role == "list item") Items.push_back(C.Name);
   EXPECT_EQ(Items, (std::vector<AnsiString>{"second", "first"}));
+  EXPECT_TRUE(Combo.Children[0].Has("selected"));
+  // Choosing an entry through the service chooses it as the list does.
+  int Changes = 0;
+  History->OnChange = [&](TObject*) { ++Changes; };
+  EXPECT_TRUE(DoAccessibleActionAt(History, {1}, "Press"));
+  EXPECT_EQ(History->Text(), "first");
+  EXPECT_EQ(Changes, 1);
 }
 
 TEST_F(LibraryAccessibility, TheFolderTreeIsATreeOfFolderNamesThatOpen) {
