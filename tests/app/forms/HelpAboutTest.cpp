@@ -2,6 +2,8 @@
 
 #include "ProgramWindows.h"
 
+#include <cctype>
+
 #include "platform/vcl/ExtCtrls.h"
 
 namespace {
@@ -55,6 +57,61 @@ TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
   EXPECT_TRUE(SeenModal);
   EXPECT_FALSE(AboutForm1->Visible());
   EXPECT_EQ(AboutForm1->ModalResult(), mrOk);
+}
+
+}  // namespace
+
+namespace {
+
+// The speed buttons and the links take no focus: the keyboard has keys of its own for them.
+TEST_F(HelpAndAbout, F1ShowsAndHidesTheHelpAndShiftF1OpensTheAboutBox) {
+  MainForm1->Edit1->SetFocus();
+  ProcessEvents();
+  const bool Shown = HelpForm1->Visible();
+  platform_detail::SendKey(VK_F1);
+  EXPECT_EQ(HelpForm1->Visible(), !Shown);
+  platform_detail::SendKey(VK_F1);
+  EXPECT_EQ(HelpForm1->Visible(), Shown);
+
+  bool SeenModal = false;
+  TTimer Closer(nullptr);
+  Closer.SetInterval(1);
+  Closer.OnTimer = [&](TObject*) {
+    Closer.SetEnabled(false);
+    SeenModal = AboutForm1->Modal() && AboutForm1->Showing();
+    AboutForm1->OKButton->SetFocus();
+    platform_detail::SendKey(VK_RETURN, {}, '\r');
+  };
+  platform_detail::SendKey(VK_F1, {ssShift});
+  EXPECT_TRUE(SeenModal);
+  EXPECT_FALSE(AboutForm1->Visible());
+  EXPECT_EQ(HelpForm1->Visible(), Shown) << "Shift+F1 leaves the help as it was";
+}
+
+TEST_F(HelpAndAbout, EachLinkOfTheAboutBoxIsFollowedByItsAccessKey) {
+  std::vector<AnsiString> Opened;
+  const TShellOpenHandler Previous =
+      SetShellOpenHandler([&](const AnsiString&, const AnsiString& File) {
+        Opened.push_back(File);
+        return true;
+      });
+  const char First = GetHotkey(AboutForm1->HyperLabel1->Caption());
+  const char Second = GetHotkey(AboutForm1->HyperLabel2->Caption());
+  EXPECT_NE(First, Second);
+  TTimer Keys(nullptr);
+  Keys.SetInterval(1);
+  Keys.OnTimer = [&](TObject*) {
+    Keys.SetEnabled(false);
+    AboutForm1->OKButton->SetFocus();
+    for (const char Key : {First, Second})
+      platform_detail::SendKey(static_cast<unsigned short>(Key), {ssAlt},
+                               static_cast<char>(std::tolower(static_cast<unsigned char>(Key))));
+    platform_detail::SendKey(VK_ESCAPE);
+  };
+  Click(MainForm1->AboutButton);
+  SetShellOpenHandler(Previous);
+  EXPECT_EQ(Opened, (std::vector<AnsiString>{AboutForm1->HyperLabel1->URL(),
+                                             AboutForm1->HyperLabel2->URL()}));
 }
 
 }  // namespace
