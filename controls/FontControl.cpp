@@ -56,6 +56,11 @@ TFontControl::TFontControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FSizeEdit->SetLeft(FNameBox->Width() + Gap);
   FSizeEdit->SetWidth(SizeEditWidth);
   FSizeEdit->OnChange = [this](TObject* Sender) { Change(Sender); };
+  for (TWinControl* Field :
+       {static_cast<TWinControl*>(FNameBox), static_cast<TWinControl*>(FSizeEdit)})
+    Field->OnKeyDown = [this](TObject* Sender, unsigned short& Key, TShiftState Shift) {
+      ToolKeyDown(Sender, Key, Shift);
+    };
 
   FSizeUpDown = new TAccessiblyNamed<TUpDown>(this, "Font size");
   FSizeUpDown->SetParent(this);
@@ -203,6 +208,32 @@ void TFontControl::SetEnabled(bool Value) {
 void TFontControl::Change(TObject* Sender) { OnChange(Sender); }
 
 void TFontControl::ColourClick(TObject*) { OnColourClick(this); }
+
+void TFontControl::ToolKeyDown(TObject*, unsigned short& Key, TShiftState Shift) {
+  if (Shift != TShiftState{ssCtrl}) return;
+  TToolButton* Button = nullptr;
+  switch (Key) {
+    case 'B':
+      Button = FBoldButton;
+      break;
+    case 'I':
+      Button = FItalicButton;
+      break;
+    case 'U':
+      Button = FUnderlineButton;
+      break;
+    case 'T':
+      Button = FStrikeOutButton;
+      break;
+    case 'L':
+      Button = FColourButton;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  if (Button) AccessibleClick(Button);
+}
 
 void TFontControl::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
   TCustomControl::GetAccessibleInfo(Info, Item);
