@@ -7,6 +7,22 @@ namespace {
 // The column of the inner box; its own text lies beyond it, unseen.
 constexpr int BoxWidth = 15;
 
+// The caption, which marks that the box has the focus with a dotted frame drawn over its text,
+// opaque or not.
+class TCaptionLabel final : public TLabel {
+ public:
+  TCaptionLabel(TComponent* AOwner, const TCheckBox* Box) : TLabel(AOwner), FBox(Box) {}
+
+ protected:
+  void Paint() override {
+    TLabel::Paint();
+    if (FBox->Focused()) DrawFocusRect(Canvas()->Handle(), ClientRect());
+  }
+
+ private:
+  const TCheckBox* FBox;
+};
+
 }  // namespace
 
 const TClassInfo& TCheckBoxEx::StaticClass() {
@@ -59,7 +75,7 @@ TCheckBoxEx::TCheckBoxEx(TComponent* AOwner) : TCustomControl(AOwner) {
   FCheckBox->OnEnter = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };
   FCheckBox->OnExit = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };
 
-  FLabel = new TLabel(this);
+  FLabel = new TCaptionLabel(this, FCheckBox);
   FLabel->SetParent(this);
   FLabel->SetAlign(alClient);
   FLabel->SetWordWrap(true);
@@ -166,11 +182,8 @@ void TCheckBoxEx::Resize() {
   FLabel->SetHeight(Height());
 }
 
-void TCheckBoxEx::Paint() {
-  // Drawn under the label: an opaque label covers it.
-  if (FCheckBox->Focused())
-    DrawFocusRect(Canvas()->Handle(), Rect(FLabel->Left(), 0, Width(), Height()));
-}
+// The caption draws the focus frame itself, so that an opaque one shows it too.
+void TCheckBoxEx::Paint() {}
 
 void TCheckBoxEx::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);

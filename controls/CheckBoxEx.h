@@ -47,8 +47,8 @@ class TCheckBoxEx : public TCustomControl {
   // Whether Tab stops at the box. Default: true.
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
-  // Whether the parent shows through behind the caption; only then is the
-  // focus rectangle around the caption seen. Default: false.
+  // Whether the parent shows through behind the caption. The focus rectangle
+  // around the caption is seen either way. Default: false.
   bool Transparent() const { return FLabel->Transparent(); }
   void SetTransparent(bool Value);
   // The caption, shown by the label; '&' marks the box's access key.
