@@ -107,7 +107,7 @@ TEST_F(Accessibility, EachControlHasTheRoleOfItsMeaningAndItsCaptionAsName) {
 // the label just before it, else its hint.
 TEST_F(Accessibility, AControlWithoutCaptionIsNamedByItsLabel) {
   auto* Pointing = MakeLabel(8, "&Output:");
-  auto* Before = MakeLabel(40, "&Input:");
+  MakeLabel(40, "&Input:");
   auto* Input = Make<TEdit>(100, 40, 120, 21);
   auto* Output = Make<TEdit>(100, 8, 120, 21);
   Pointing->SetFocusControl(Output);
