@@ -3,6 +3,7 @@
 #include "ProgramWindows.h"
 
 #include <cctype>
+#include <functional>
 
 #include "platform/vcl/ExtCtrls.h"
 
@@ -43,7 +44,9 @@ TEST_F(HelpAndAbout, TheAboutBoxShowsTheTitleAndItsOwnCopyOfTheTile) {
   EXPECT_EQ(Own->Canvas()->Pixels(3, 3), Before);
 }
 
-TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
+// Runs Open, which shows the about box modally, and Inside once the box is up, with the focus on
+// its OK button; Inside closes it. True when the box was up and modal then.
+bool WithTheAboutBoxUp(const std::function<void()>& Open, const std::function<void()>& Inside) {
   bool SeenModal = false;
   TTimer Closer(nullptr);
   Closer.SetInterval(1);
@@ -51,10 +54,15 @@ TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
     Closer.SetEnabled(false);
     SeenModal = AboutForm1->Modal() && AboutForm1->Showing();
     AboutForm1->OKButton->SetFocus();
-    platform_detail::SendKey(VK_ESCAPE);
+    Inside();
   };
-  Click(MainForm1->AboutButton);
-  EXPECT_TRUE(SeenModal);
+  Open();
+  return SeenModal;
+}
+
+TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
+  EXPECT_TRUE(WithTheAboutBoxUp([] { Click(MainForm1->AboutButton); },
+                                [] { platform_detail::SendKey(VK_ESCAPE); }));
   EXPECT_FALSE(AboutForm1->Visible());
   EXPECT_EQ(AboutForm1->ModalResult(), mrOk);
 }
@@ -73,17 +81,8 @@ TEST_F(HelpAndAbout, F1ShowsAndHidesTheHelpAndShiftF1OpensTheAboutBox) {
   platform_detail::SendKey(VK_F1);
   EXPECT_EQ(HelpForm1->Visible(), Shown);
 
-  bool SeenModal = false;
-  TTimer Closer(nullptr);
-  Closer.SetInterval(1);
-  Closer.OnTimer = [&](TObject*) {
-    Closer.SetEnabled(false);
-    SeenModal = AboutForm1->Modal() && AboutForm1->Showing();
-    AboutForm1->OKButton->SetFocus();
-    platform_detail::SendKey(VK_RETURN, {}, '\r');
-  };
-  platform_detail::SendKey(VK_F1, {ssShift});
-  EXPECT_TRUE(SeenModal);
+  EXPECT_TRUE(WithTheAboutBoxUp([] { platform_detail::SendKey(VK_F1, {ssShift}); },
+                                [] { platform_detail::SendKey(VK_RETURN, {}, '\r'); }));
   EXPECT_FALSE(AboutForm1->Visible());
   EXPECT_EQ(HelpForm1->Visible(), Shown) << "Shift+F1 leaves the help as it was";
 }
@@ -98,17 +97,14 @@ TEST_F(HelpAndAbout, EachLinkOfTheAboutBoxIsFollowedByItsAccessKey) {
   const char First = GetHotkey(AboutForm1->HyperLabel1->Caption());
   const char Second = GetHotkey(AboutForm1->HyperLabel2->Caption());
   EXPECT_NE(First, Second);
-  TTimer Keys(nullptr);
-  Keys.SetInterval(1);
-  Keys.OnTimer = [&](TObject*) {
-    Keys.SetEnabled(false);
-    AboutForm1->OKButton->SetFocus();
-    for (const char Key : {First, Second})
-      platform_detail::SendKey(static_cast<unsigned short>(Key), {ssAlt},
-                               static_cast<char>(std::tolower(static_cast<unsigned char>(Key))));
-    platform_detail::SendKey(VK_ESCAPE);
-  };
-  Click(MainForm1->AboutButton);
+  WithTheAboutBoxUp([] { Click(MainForm1->AboutButton); },
+                    [&] {
+                      for (const char Key : {First, Second})
+                        platform_detail::SendKey(
+                            static_cast<unsigned short>(Key), {ssAlt},
+                            static_cast<char>(std::tolower(static_cast<unsigned char>(Key))));
+                      platform_detail::SendKey(VK_ESCAPE);
+                    });
   SetShellOpenHandler(Previous);
   EXPECT_EQ(Opened, (std::vector<AnsiString>{AboutForm1->HyperLabel1->URL(),
                                              AboutForm1->HyperLabel2->URL()}));
