@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <utility>
@@ -187,6 +188,8 @@ QString InfoText(const TAccessibleInfo& Info, QAccessible::Text Which) {
 // service by hand and live until their control goes (or its items change).
 
 std::map<std::pair<const TControl*, int>, QAccessible::Id> GParts;
+// The state last announced of each control and item that announced a change of state.
+std::map<std::pair<const TControl*, int>, TAccessibleState> GAnnounced;
 
 QAccessibleInterface* InterfaceOf(const TControl* Control, int Item = -1);
 
@@ -335,6 +338,8 @@ QAccessibleInterface* PartOf(const TControl* Control, int Item) {
 
 // Forgets the parts of Control: its items and, with Whole, the control itself.
 void ForgetParts(const TControl* Control, bool Whole) {
+  GAnnounced.erase(GAnnounced.lower_bound(std::make_pair(Control, Whole ? -1 : 0)),
+                   GAnnounced.upper_bound(std::make_pair(Control, INT_MAX)));
   auto It = GParts.lower_bound(std::make_pair(Control, Whole ? -1 : 0));
   while (It != GParts.end() && It->first.first == Control) {
     if (auto* Part = dynamic_cast<TPartAccessible*>(QAccessible::accessibleInterface(It->second)))
@@ -509,9 +514,8 @@ void ApplyName(TWinControl* Control) {
 
 // The changes of state that a change of Control's state made, from the state last announced.
 QAccessible::State ChangedStates(const TControl* Control, int Item) {
-  static std::map<std::pair<const TControl*, int>, TAccessibleState> Announced;
   const TAccessibleState Now = InfoOf(Control, Item).State;
-  TAccessibleState& Before = Announced[std::make_pair(Control, Item)];
+  TAccessibleState& Before = GAnnounced[std::make_pair(Control, Item)];
   const TAccessibleState Changed = (Now - Before) | (Before - Now);
   Before = Now;
   TAccessibleInfo Flags;
