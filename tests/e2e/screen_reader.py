@@ -2,9 +2,9 @@
 
     screen_reader.py PATH-TO-GLEANER PATH-TO-GALLERY
 
-Run it inside with_bus.sh. It starts each program, finds it among the desktop's applications,
-and checks the names, roles, values and states that assistive technology is told, the focus
-after Tab, the actions, and that a scroll bar's move is announced.
+Run it inside with_accessibility_bus.sh. It starts each program, finds it among the desktop's
+applications, and checks the names, roles, values and states that assistive technology is told,
+the focus after Tab, the actions, and that a scroll bar's move is announced.
 """
 
 import subprocess

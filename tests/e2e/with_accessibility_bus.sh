@@ -3,7 +3,7 @@
 # server, a session bus and the accessibility bus with its registry, so that the program the
 # command starts exposes its accessible tree and the command reads it as assistive
 # technology does.
-#   with_bus.sh COMMAND [ARGS...]
+#   with_accessibility_bus.sh COMMAND [ARGS...]
 # A COMMAND that is a Python script runs with the system's Python, which has the bindings.
 # Exits 77 (skipped) when a piece of the plumbing is not installed.
 set -euo pipefail
