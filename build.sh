@@ -9,10 +9,10 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
           at-spi2-core        # the accessibility bus, for the screen-reader test
           python3-pyatspi     # reading that bus as a screen reader does
           dbus-x11            # dbus-launch: a session bus for that test
+          xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
           clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed)
 
 install_missing() {
