@@ -48,12 +48,17 @@ TEST_F(HelpAndAbout, TheAboutBoxShowsTheTitleAndItsOwnCopyOfTheTile) {
 // its OK button; Inside closes it. True when the box was up and modal then.
 bool WithTheAboutBoxUp(const std::function<void()>& Open, const std::function<void()>& Inside) {
   bool SeenModal = false;
+  int Ticks = 0;
   TTimer Closer(nullptr);
   Closer.SetInterval(1);
   Closer.OnTimer = [&](TObject*) {
-    Closer.SetEnabled(false);
+    // The box, and then the focus on its button, may take a few ticks to come (a slow build);
+    // the keys go where the focus is.
     SeenModal = AboutForm1->Modal() && AboutForm1->Showing();
-    AboutForm1->OKButton->SetFocus();
+    const bool Ready = SeenModal && AboutForm1->OKButton->Focused();
+    if (SeenModal && !Ready) AboutForm1->OKButton->SetFocus();
+    if (!Ready && ++Ticks < 2000) return;
+    Closer.SetEnabled(false);
     Inside();
   };
   Open();
