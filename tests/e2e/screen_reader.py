@@ -238,6 +238,24 @@ def gallery(path):
         check(find(boxes, "label", "Keep the words that begin with a capital letter as they are")
               is None, "its caption is not a label of its own")
         if sample is not None:
+            # Tab from the tabs goes to the page's control: the screen reader hears the check
+            # box by its caption.
+            tab = find(tabs, "page tab", "TCheckBoxEx")
+            do_action(tab, "Press")
+            wait_for(lambda: has(tab, pyatspi.STATE_SELECTED), 5)
+            events = Events("object:state-changed:focused")
+            key("ctrl+Tab")
+            key("ctrl+shift+Tab")
+            pump(0.3)
+            key("Tab")
+            wait_for(lambda: has(sample, pyatspi.STATE_FOCUSED), 5)
+            pump(0.3)
+            heard = [(e.source.getRoleName(), e.source.name)
+                     for e in events.of("object:state-changed:focused") if e.detail1]
+            check(has(sample, pyatspi.STATE_FOCUSED), "after Tab the check box has the focus")
+            check(heard and heard[-1] == ("check box", sample.name),
+                  "the focus is announced on the check box with its caption: %s" % heard[-1:])
+            events.close()
             was = has(sample, pyatspi.STATE_CHECKED)
             do_action(sample, "Toggle")
             check(wait_for(lambda: has(sample, pyatspi.STATE_CHECKED) != was, 5),
