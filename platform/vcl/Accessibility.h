@@ -90,6 +90,7 @@ enum TAccessibleAction {
 
 // The numeric value of a control that has one (a scroll bar, an up-down, a progress bar).
 struct TAccessibleValue {
+  // The range, and where in it the control stands.
   int Min = 0;
   int Max = 0;
   int Position = 0;
@@ -100,6 +101,7 @@ struct TAccessibleValue {
 };
 
 struct TAccessibleInfo {
+  // What kind of thing it is.
   TAccessibleRole Role = arNone;
   // What the control is called: its caption without the access-key mark, or what its label
   // says (see AccessibleLabelName).
@@ -108,9 +110,12 @@ struct TAccessibleInfo {
   AnsiString Description;
   // The text it holds, for a control whose text is its value (an edit, a combo box, a cell).
   AnsiString Text;
+  // Its state flags.
   TAccessibleState State;
+  // Whether it has a numeric value, and the value.
   bool HasValue = false;
   TAccessibleValue Value;
+  // What may be done with it, for DoAccessibleAction.
   std::vector<TAccessibleAction> Actions;
   // For an item: its rectangle in the control's client coordinates, and for a cell its column
   // and row.
@@ -159,7 +164,9 @@ AnsiString GetShortHint(const AnsiString& Hint);
 template <class T>
 class TAccessiblyNamed : public T {
  public:
+  // A control of class T owned by AOwner and called Name.
   TAccessiblyNamed(TComponent* AOwner, const AnsiString& Name) : T(AOwner), FAccessibleName(Name) {}
+  // What T tells, with Name as the name.
   void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override {
     T::GetAccessibleInfo(Info, Item);
     if (Item < 0) Info.Name = FAccessibleName;
