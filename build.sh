@@ -28,6 +28,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           zlib1g-dev          # the PNG pictures of the reference
           python3             # reads the headers' comments for the reference
           libgtest-dev libgmock-dev libbenchmark-dev
+          at-spi2-core        # the accessibility bus, for the screen-reader test
+          python3-pyatspi     # reading that bus as a screen reader does
+          dbus-x11            # dbus-launch: a session bus for that test
           xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
           clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed
           # the distributed example's test packs encrypted and zstd zip members

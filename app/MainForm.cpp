@@ -65,6 +65,10 @@ TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
   // folder.
   Edit2->SetText(JoinPath(GetHomeDir(), "Gleaner.txt"));
   SaveDialog->SetInitialDir(GetHomeDir());
+  SetKeyPreview(true);
+  OnKeyDown = [this](TObject* Sender, unsigned short& Key, TShiftState Shift) {
+    FormKeyDown(Sender, Key, Shift);
+  };
 }
 
 void TMainForm1::ConvertButtonClick(TObject*) {
@@ -110,3 +114,14 @@ void TMainForm1::Timer1Timer(TObject*) {
 }
 
 void TMainForm1::AboutButtonClick(TObject*) { AboutForm1->ShowModal(); }
+
+void TMainForm1::FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift) {
+  if (Key != VK_F1) return;
+  if (Shift.Empty()) {
+    Key = 0;
+    HelpToolClick(Sender);
+  } else if (Shift == TShiftState{ssShift}) {
+    Key = 0;
+    AboutButtonClick(Sender);
+  }
+}

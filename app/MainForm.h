@@ -45,6 +45,9 @@ class TMainForm1 : public TForm {
   void HelpToolClick(TObject* Sender);
   void Timer1Timer(TObject* Sender);
   void AboutButtonClick(TObject* Sender);
+  // F1 shows and hides the help window and Shift+F1 opens the about box, as their speed
+  // buttons do: those take no focus, so that the keyboard has these keys for them.
+  void FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
 
   explicit TMainForm1(TComponent* Owner);
 };

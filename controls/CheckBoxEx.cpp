@@ -7,6 +7,22 @@ namespace {
 // The column of the inner box; its own text lies beyond it, unseen.
 constexpr int BoxWidth = 15;
 
+// The caption, which marks that the box has the focus with a dotted frame drawn over its text,
+// opaque or not.
+class TCaptionLabel final : public TLabel {
+ public:
+  TCaptionLabel(TComponent* AOwner, const TCheckBox* Box) : TLabel(AOwner), FBox(Box) {}
+
+ protected:
+  void Paint() override {
+    TLabel::Paint();
+    if (FBox->Focused()) DrawFocusRect(Canvas()->Handle(), ClientRect());
+  }
+
+ private:
+  const TCheckBox* FBox;
+};
+
 }  // namespace
 
 const TClassInfo& TCheckBoxEx::StaticClass() {
@@ -59,7 +75,7 @@ TCheckBoxEx::TCheckBoxEx(TComponent* AOwner) : TCustomControl(AOwner) {
   FCheckBox->OnEnter = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };
   FCheckBox->OnExit = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };
 
-  FLabel = new TLabel(this);
+  FLabel = new TCaptionLabel(this, FCheckBox);
   FLabel->SetParent(this);
   FLabel->SetAlign(alClient);
   FLabel->SetWordWrap(true);
@@ -75,9 +91,11 @@ void TCheckBoxEx::SetChecked(bool Value) {
   // The box raises its click for this change too, which raises OnClick.
   FCheckBox->SetChecked(Value);
   UpdateMe();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TCheckBoxEx::CheckBoxClick(TObject*) {
+  if (FChecked != FCheckBox->Checked()) NotifyAccessibleChange(this, acState);
   FChecked = FCheckBox->Checked();
   // A handler does not run while the owner's layout is still being read.
   if (!ComponentState().Contains(csLoading)) OnClick(this);
@@ -94,6 +112,7 @@ void TCheckBoxEx::SetEnabled(bool Value) {
   FLabel->SetEnabled(Value);
   FCheckBox->SetEnabled(Value);
   UpdateMe();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TCheckBoxEx::SetTabStop(bool Value) {
@@ -122,7 +141,30 @@ void TCheckBoxEx::UpdateMe() {
   Invalidate();
 }
 
-void TCheckBoxEx::CheckBoxEnterExit(TObject*) { UpdateMe(); }
+void TCheckBoxEx::CheckBoxEnterExit(TObject*) {
+  UpdateMe();
+  // The focus is on the box, which assistive technology knows as this control.
+  if (FCheckBox->Focused()) NotifyAccessibleChange(this, acFocus);
+}
+
+void TCheckBoxEx::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TCustomControl::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  TAccessibleInfo Box;
+  FCheckBox->GetAccessibleInfo(Box);
+  Info.Role = arCheckBox;
+  Info.Name = StripHotkey(FLabel->Caption());
+  Info.State = Box.State;
+  if (!FEnabled) Info.State << asDisabled;
+  Info.Actions = {aaToggle};
+}
+
+bool TCheckBoxEx::DoAccessibleAction(TAccessibleAction Action, int Item) {
+  if (Item >= 0 || Action != aaToggle) return TCustomControl::DoAccessibleAction(Action, Item);
+  if (!FEnabled || !IsEnabled()) return false;
+  SetChecked(!FChecked);
+  return true;
+}
 
 void TCheckBoxEx::SetFocus() {
   if (CanFocus() && !FCheckBox->CanFocus()) return;
@@ -140,11 +182,8 @@ void TCheckBoxEx::Resize() {
   FLabel->SetHeight(Height());
 }
 
-void TCheckBoxEx::Paint() {
-  // Drawn under the label: an opaque label covers it.
-  if (FCheckBox->Focused())
-    DrawFocusRect(Canvas()->Handle(), Rect(FLabel->Left(), 0, Width(), Height()));
-}
+// The caption draws the focus frame itself, so that an opaque one shows it too.
+void TCheckBoxEx::Paint() {}
 
 void TCheckBoxEx::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);

@@ -49,8 +49,8 @@ class TCheckBoxEx : public TCustomControl {
   // Whether Tab stops at the box. Default: true.
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
-  // Whether the parent shows through behind the caption; only then is the
-  // focus rectangle around the caption seen. Default: false.
+  // Whether the parent shows through behind the caption. The focus rectangle
+  // around the caption is seen either way. Default: false.
   bool Transparent() const { return FLabel->Transparent(); }
   void SetTransparent(bool Value);
   // The caption, shown by the label; '&' marks the box's access key.
@@ -68,6 +68,12 @@ class TCheckBoxEx : public TCustomControl {
   // Focuses the box; does nothing while the box cannot take the focus and
   // the control itself could.
   void SetFocus() override;
+
+  // To assistive technology the control is one check box, named by its
+  // caption; the box and the label are not shown apart.
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+  bool DoAccessibleAction(TAccessibleAction Action, int Item = -1) override;
+  bool AccessibleChildrenShown() const override { return false; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;

@@ -44,20 +44,25 @@ TFontControl::~TFontControl() {
 }
 
 TFontControl::TFontControl(TComponent* AOwner) : TCustomControl(AOwner) {
-  FNameBox = new TComboBox(this);
+  FNameBox = new TAccessiblyNamed<TComboBox>(this, "Font name");
   FNameBox->SetParent(this);
   FNameBox->SetWidth(NameBoxWidth);
   FNameBox->SetStyle(csDropDownList);
   FNameBox->SetSorted(true);
   FNameBox->OnChange = [this](TObject* Sender) { Change(Sender); };
 
-  FSizeEdit = new TEdit(this);
+  FSizeEdit = new TAccessiblyNamed<TEdit>(this, "Font size");
   FSizeEdit->SetParent(this);
   FSizeEdit->SetLeft(FNameBox->Width() + Gap);
   FSizeEdit->SetWidth(SizeEditWidth);
   FSizeEdit->OnChange = [this](TObject* Sender) { Change(Sender); };
+  for (TWinControl* Field :
+       {static_cast<TWinControl*>(FNameBox), static_cast<TWinControl*>(FSizeEdit)})
+    Field->OnKeyDown = [this](TObject* Sender, unsigned short& Key, TShiftState Shift) {
+      ToolKeyDown(Sender, Key, Shift);
+    };
 
-  FSizeUpDown = new TUpDown(this);
+  FSizeUpDown = new TAccessiblyNamed<TUpDown>(this, "Font size");
   FSizeUpDown->SetParent(this);
   FSizeUpDown->SetPosition(InitialSize);
   FSizeUpDown->SetAssociate(FSizeEdit);
@@ -203,6 +208,40 @@ void TFontControl::SetEnabled(bool Value) {
 void TFontControl::Change(TObject* Sender) { OnChange(Sender); }
 
 void TFontControl::ColourClick(TObject*) { OnColourClick(this); }
+
+void TFontControl::ToolKeyDown(TObject*, unsigned short& Key, TShiftState Shift) {
+  if (Shift != TShiftState{ssCtrl}) return;
+  TToolButton* Button = nullptr;
+  switch (Key) {
+    case 'B':
+      Button = FBoldButton;
+      break;
+    case 'I':
+      Button = FItalicButton;
+      break;
+    case 'U':
+      Button = FUnderlineButton;
+      break;
+    case 'T':
+      Button = FStrikeOutButton;
+      break;
+    case 'L':
+      Button = FColourButton;
+      break;
+    default:
+      return;
+  }
+  Key = 0;
+  if (Button) AccessibleClick(Button);
+}
+
+void TFontControl::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TCustomControl::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  Info.Role = arToolBar;
+  Info.Name = AccessibleLabelName(this);
+  if (Info.Name.empty()) Info.Name = "Font";
+}
 
 namespace Fontcontrol {
 void Register() { RegisterComponents("Additional", {&TFontControl::StaticClass()}); }

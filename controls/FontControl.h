@@ -25,6 +25,10 @@
 // layout (Loaded); a control made in code has an empty one. A font whose name the list lacks
 // shows no name and keeps its own. Every change of Tools builds the buttons anew, up; a
 // style whose button is absent is never part of GetUserFont.
+//
+// The buttons take no focus. While the name list or the size field has it, Ctrl+B, Ctrl+I,
+// Ctrl+U and Ctrl+T click the bold, italic, underline and strike-out buttons and Ctrl+L the
+// colour button, as the mouse does.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +75,9 @@ class TFontControl : public TCustomControl {
   // and the field turn clBtnFace while disabled and clWindow again when enabled.
   void SetEnabled(bool Value) override;
 
+  // A tool bar to assistive technology, named by its label (else "Font").
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+
   // Raised by a change of the name, of the size or of a style button, with the list, the
   // size field or the button as sender. Default: none.
   TNotifyEvent OnChange;
@@ -87,6 +94,8 @@ class TFontControl : public TCustomControl {
   // Raise OnChange with Sender, and OnColourClick with the control.
   void Change(TObject* Sender);
   void ColourClick(TObject* Sender);
+  // The keys of the buttons, in the name list and the size field.
+  void ToolKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
 
  private:
   // The style buttons with their styles, in the order of the bar.

@@ -30,6 +30,16 @@ void THyperLabel::Dispatch(TMessage& Message) {
     case CM_MOUSELEAVE:
       CMMouseLeave(Message);
       break;
+    case CM_DIALOGCHAR:
+      // A link that Tab never reaches is followed by its access key.
+      if (ShowAccelChar() && IsEnabled() && Visible() &&
+          IsAccel(static_cast<unsigned>(Message.WParam), Caption())) {
+        Follow();
+        Message.Result = 1;
+        break;
+      }
+      TLabel::Dispatch(Message);
+      break;
     default:
       TLabel::Dispatch(Message);
       break;
@@ -56,9 +66,27 @@ void THyperLabel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void THyperLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Font()->SetColor(FMouseInside ? FHyperColour : FSavedColour);
   FPressed = false;
-  if (FMouseInside && !FURL.empty())
-    ShellExecute(nullptr, "Open", FURL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (FMouseInside) Follow();
   TLabel::MouseUp(Button, Shift, X, Y);
+}
+
+void THyperLabel::Follow() {
+  if (!FURL.empty()) ShellExecute(nullptr, "Open", FURL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void THyperLabel::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TLabel::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  Info.Role = arLink;
+  Info.Description = FURL;
+  Info.Actions = {aaJump};
+}
+
+bool THyperLabel::DoAccessibleAction(TAccessibleAction Action, int Item) {
+  if (Item >= 0 || Action != aaJump) return TLabel::DoAccessibleAction(Action, Item);
+  if (!IsEnabled()) return false;
+  Follow();
+  return true;
 }
 
 namespace Hyperlbl {

@@ -10,8 +10,10 @@
 //   Link->SetURL("https://example.org/");
 //
 // Any mouse button opens the address. Releasing the button after the mouse
-// has left the label opens nothing. Whether the desktop could open the
-// address is not reported.
+// has left the label opens nothing. A caption with an access key ('&') opens
+// it from the keyboard too, as the key's Alt combination (or the key alone
+// where the focused control takes no typed letters). Whether the desktop
+// could open the address is not reported.
 #pragma once
 
 #include "platform/classes/Classes.h"
@@ -44,6 +46,10 @@ class THyperLabel : public TLabel {
 
   void Dispatch(TMessage& Message) override;
 
+  // A link, its address as its description; following it opens the address as a click does.
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+  bool DoAccessibleAction(TAccessibleAction Action, int Item = -1) override;
+
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -55,6 +61,9 @@ class THyperLabel : public TLabel {
   void CMMouseLeave(TCMMouseEnter& Message);
 
  private:
+  // Asks the desktop to open URL, when there is one.
+  void Follow();
+
   // The font colour when the mouse last entered, given back when it leaves.
   TColor FSavedColour = clBlack;
   TColor FHyperColour = clBlack;

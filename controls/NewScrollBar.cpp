@@ -164,6 +164,7 @@ void TNewScrollBar::SetPosition(int Value) {
   ScrollEvent(scPosition, P);
   FPosition = P;
   InvalidateRect(ContainerRect(), false);
+  NotifyAccessibleChange(this, acValue);
 }
 
 void TNewScrollBar::ScrollEvent(TScrollCode Code, int Pos) {
@@ -401,6 +402,7 @@ void TNewScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateRect(ContainerRect(), false);
         InvalidateRect(RectFromHit(haThumb), false);
         Update();
+        NotifyAccessibleChange(this, acValue);
       }
     } else if (FPressedArea != haNone && !FCancelPending) {
       const int Hit = HitTest(X, Y);
@@ -450,7 +452,89 @@ void TNewScrollBar::OnFocusChange(TMessage& Message) {
   TCustomControl::Dispatch(Message);
 }
 
-void TNewScrollBar::OnGetDlgCode(TMessage& Message) { Message.Result = 0; }
+// The bar takes the arrow keys; the others it handles are no dialog keys.
+void TNewScrollBar::OnGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
+
+void TNewScrollBar::StepAndEnd(TScrollCode Code) {
+  RunInput([&] {
+    ScrollAction(Code);
+    ScrollEvent(scEndScroll, FPosition);
+  });
+}
+
+void TNewScrollBar::KeyDown(unsigned short& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  TScrollCode Code;
+  switch (Key) {
+    case VK_LEFT:
+    case VK_UP:
+      Code = scLineUp;
+      break;
+    case VK_RIGHT:
+    case VK_DOWN:
+      Code = scLineDown;
+      break;
+    case VK_PRIOR:
+      Code = scPageUp;
+      break;
+    case VK_NEXT:
+      Code = scPageDown;
+      break;
+    case VK_HOME:
+      Code = scTop;
+      break;
+    case VK_END:
+      Code = scBottom;
+      break;
+    default:
+      return;
+  }
+  // Held by the mouse, the bar goes on with the press alone.
+  if (FPressedArea == haNone && Shift.Empty()) StepAndEnd(Code);
+  Key = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Assistive technology
+
+void TNewScrollBar::GetAccessibleInfo(TAccessibleInfo& Info, int Item) const {
+  TCustomControl::GetAccessibleInfo(Info, Item);
+  if (Item >= 0) return;
+  Info.Role = arScrollBar;
+  Info.Name = AccessibleLabelName(this);
+  Info.HasValue = true;
+  Info.Value = {0, ClampPos(FRange), FPosition, FLine, FPage};
+  Info.Actions = {aaDecrement, aaPageDecrement, aaPageIncrement, aaIncrement};
+}
+
+bool TNewScrollBar::DoAccessibleAction(TAccessibleAction Action, int Item) {
+  if (Item >= 0 || !IsEnabled()) return TCustomControl::DoAccessibleAction(Action, Item);
+  switch (Action) {
+    case aaDecrement:
+      StepAndEnd(scLineUp);
+      return true;
+    case aaPageDecrement:
+      StepAndEnd(scPageUp);
+      return true;
+    case aaPageIncrement:
+      StepAndEnd(scPageDown);
+      return true;
+    case aaIncrement:
+      StepAndEnd(scLineDown);
+      return true;
+    default:
+      return TCustomControl::DoAccessibleAction(Action, Item);
+  }
+}
+
+bool TNewScrollBar::SetAccessibleValue(int Value) {
+  if (!IsEnabled()) return false;
+  RunInput([&] {
+    SetPosition(Value);
+    ScrollEvent(scEndScroll, FPosition);
+  });
+  return true;
+}
 
 void TNewScrollBar::ComputeColours() {
   DWORD Track = GetSysColor(COLOR_SCROLLBAR);

@@ -135,11 +135,23 @@ class TNewScrollBar : public TCustomControl {
   // code of no area scEndScroll, with which ScrollAction does nothing.
   static TScrollCode ScrollCodeFromHit(int Hit);
 
+  // --- Assistive technology ------------------------------------------------
+
+  // A scroll bar from 0 to Range - Page at Position, stepping by Line and Page; its arrow
+  // buttons and page areas are its actions.
+  void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const override;
+  // Steps as a press on the area does, and a release ends it (scEndScroll).
+  bool DoAccessibleAction(TAccessibleAction Action, int Item = -1) override;
+  bool SetAccessibleValue(int Value) override;
+
  protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // The arrow keys step by Line, Page Up and Page Down by Page, Home and End go to the ends;
+  // each key is a step as a press on an area is, ended by scEndScroll.
+  void KeyDown(unsigned short& Key, TShiftState Shift) override;
   void Loaded() override;
 
   // Re-clamps Position, applies the visibility rule and repaints the track.
@@ -169,6 +181,8 @@ class TNewScrollBar : public TCustomControl {
   static bool IsStepArea(int Hit);
   void ApplyVisibilityRule();
   void TakeFocus();
+  // One step from the keyboard or assistive technology, with the press's end.
+  void StepAndEnd(TScrollCode Code);
 
   template <class F>
   void RunInput(F&& Step);

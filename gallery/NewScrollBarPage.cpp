@@ -42,6 +42,8 @@ TNewScrollBar* AddBar(TWinControl* Parent, TScrollBarKind Kind, TButtonType Butt
     Bar->SetBounds(Left, Top, GetSystemMetrics(SM_CXVSCROLL), Length);
   Bar->SetRange(100);
   Bar->SetPage(20);
+  // Tab reaches it, and the arrow keys then step it.
+  Bar->SetTabStop(true);
   return Bar;
 }
 
@@ -69,6 +71,7 @@ void AddNewScrollBarPage(TWinControl* Sheet) {
   Bar->SetRange(1000);
   Bar->SetPage(100);
   Bar->SetHint("The scroll bar's hint");
+  Bar->SetTabStop(true);
 
   AddCaption(Sample, 60, 84, "Both kinds and both button types:");
   AddCaption(Sample, 60, 106, "sbHorizontal, btTogether");
@@ -122,7 +125,7 @@ void AddNewScrollBarPage(TWinControl* Sheet) {
                       }},
                      {"Visible", true, [Bar](bool On) { Bar->SetVisible(On); }},
                      {"Enabled", true, [Bar](bool On) { Bar->SetEnabled(On); }},
-                     {"TabStop", false, [Bar](bool On) { Bar->SetTabStop(On); }},
+                     {"TabStop", true, [Bar](bool On) { Bar->SetTabStop(On); }},
                      {"ShowHint", false, [Bar](bool On) { Bar->SetShowHint(On); }}});
   *VisibleBox = Flags[2];
 

@@ -95,6 +95,11 @@ TGalleryPage::TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const An
   TPanel* Sample = AddPanel(Body, alClient);
   Sample->SetBevelOuter(bvLowered);
   FSample = Sample;
+
+  // Tab goes to the control first, then down the column, then to the log.
+  Body->SetTabOrder(0);
+  Sample->SetTabOrder(0);
+  Column->SetTabOrder(1);
 }
 
 int TGalleryPage::NextRow(int Height) {
@@ -214,6 +219,10 @@ std::function<void()> TGalleryPage::AddBounds(TControl* Control) {
                                [Control](int V) { Control->SetWidth(V); });
   TUpDown* Height = AddNumberAt(FieldLeft + 3 * Step, Top, Field, 0, 2000, Control->Height(),
                                 [Control](int V) { Control->SetHeight(V); });
+  // One label names the row: each field says which number it holds in its hint.
+  const std::pair<TUpDown*, const char*> Names[] = {
+      {Left, "Left"}, {Upper, "Top"}, {Width, "Width"}, {Height, "Height"}};
+  for (const auto& [Arrows, Name] : Names) Arrows->Associate()->SetHint(Name);
   return [Control, Left, Upper, Width, Height] {
     Left->SetPosition(Control->Left());
     Upper->SetPosition(Control->Top());

@@ -103,6 +103,7 @@ void TSpeedButton::SetDown(bool Value) {
   FDown = Value;
   if (Value) PopUpGroup();
   Invalidate();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TSpeedButton::PopUpGroup() {
@@ -110,6 +111,7 @@ void TSpeedButton::PopUpGroup() {
     if (!B.FDown) return;
     B.FDown = false;
     B.Invalidate();
+    NotifyAccessibleChange(&B, acState);
   });
 }
 

@@ -289,6 +289,7 @@ bool TCustomUpDown::TypedPosition(int& Value) const {
 
 void TCustomUpDown::ShowPosition() {
   if (FAssociate) FAssociate->SetText(FormatPosition(FPosition, FThousands));
+  NotifyAccessibleChange(this, acValue);
 }
 
 void TCustomUpDown::PlaceAtAssociate() {
@@ -515,6 +516,7 @@ void TProgressBar::SetPosition(int Value) {
   if (Value == FPosition) return;
   FPosition = Value;
   Invalidate();
+  NotifyAccessibleChange(this, acValue);
 }
 
 void TProgressBar::SetSmooth(bool Value) {
@@ -771,8 +773,10 @@ void TToolButton::SetDown(bool Value) {
       if (Other != this && Other->FDown) {
         Other->FDown = false;
         Other->Invalidate();
+        NotifyAccessibleChange(Other, acState);
       }
   Invalidate();
+  NotifyAccessibleChange(this, acState);
 }
 
 void TToolButton::SetGrouped(bool Value) {
@@ -1292,6 +1296,7 @@ void TPageControl::ShowPage(TTabSheet* Page) {
   if (Old) Old->SetVisible(false);
   ScrollToActive();
   TabsChanged();
+  if (Page && Page->TabIndex() >= 0) NotifyAccessibleChange(this, acSelection, Page->TabIndex());
   if (Old) Old->OnHide(Old);
   if (Page) Page->OnShow(Page);
 }
@@ -1304,6 +1309,7 @@ void TPageControl::InsertPage(TTabSheet* Page) {
   else
     Page->SetVisible(false);
   TabsChanged();
+  NotifyAccessibleChange(this, acStructure);
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {
@@ -1324,6 +1330,7 @@ void TPageControl::RemovePage(TTabSheet* Page) {
   }
   FFirstTab = std::clamp(FFirstTab, 0, std::max(0, static_cast<int>(VisibleTabs().size()) - 1));
   TabsChanged();
+  NotifyAccessibleChange(this, acStructure);
 }
 
 void TPageControl::TabsChanged() {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/AccessibleQt.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -226,6 +227,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(new TFont) {
 TControl::~TControl() {
   BeforeDestruction();
   platform_detail::ForgetControl(this);
+  platform_detail::ForgetAccessible(this);
   if (FParent) FParent->RemoveControl(this);
   delete FFont;
 }
@@ -400,6 +402,7 @@ void TControl::SetVisible(bool Value) {
   VisibleChanged();
   if (FAlign != alNone) RequestAlign();
   if (FParent) FParent->ControlChanged();
+  NotifyAccessibleChange(this, acState);
 }
 
 bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
@@ -411,6 +414,7 @@ void TControl::SetEnabled(bool Value) {
   if (Value == FEnabled) return;
   FEnabled = Value;
   EnabledChanged();
+  NotifyAccessibleChange(this, acState);
 }
 
 bool TControl::IsEnabled() const {
@@ -473,6 +477,7 @@ void TControl::SetHint(const AnsiString& Value) {
   if (Value == FHint) return;
   FHint = Value;
   HintChanged();
+  NotifyAccessibleChange(this, acName);
 }
 
 void TControl::SetShowHint(bool Value) {
@@ -497,6 +502,7 @@ void TControl::SetText(const AnsiString& Value) {
   if (Value == GetText()) return;
   FText = Value;
   TextChanged();
+  NotifyAccessibleChange(this, acName);
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -865,6 +871,7 @@ void TWinControl::CreateWnd() {
   FWindowStyle = Params.Style;
   FWindowExStyle = Params.ExStyle;
   InitializeWindow();
+  platform_detail::AccessibleWindowMade(this);
   for (TControl* Child : FControls)
     if (auto* Win = dynamic_cast<TWinControl*>(Child)) Win->HandleNeeded();
 }

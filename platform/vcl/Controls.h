@@ -17,6 +17,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/System.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
 #include "platform/win/Windows.h"
@@ -401,6 +402,20 @@ class TControl : public TComponent {
   // calls Click itself.
   virtual void Click();
   virtual void DblClick();
+
+  // Accessibility (Accessibility.h). Describes the control (Item -1) or one of its items (0 to
+  // AccessibleItemCount() - 1) for assistive technology.
+  virtual void GetAccessibleInfo(TAccessibleInfo& Info, int Item = -1) const;
+  // The parts of the control that are no controls of their own (cells, tabs). Default: 0.
+  virtual int AccessibleItemCount() const;
+  // Performs one of the actions the description offers, as the user does; false when the
+  // control (or item) cannot do it now.
+  virtual bool DoAccessibleAction(TAccessibleAction Action, int Item = -1);
+  // Sets the value as the user would; false where it cannot be set.
+  virtual bool SetAccessibleValue(int Value);
+  // Whether the child controls are shown to assistive technology: not for a control that is
+  // one thing made of several (a check box with its label). Default: true.
+  virtual bool AccessibleChildrenShown() const { return true; }
 
  protected:
   // Mouse input, in client coordinates, as the window system delivers it; they raise

@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/classes/Streaming.h"
+#include "platform/vcl/AccessibleQt.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
@@ -794,6 +795,7 @@ void TApplication::Initialize() {
     new TPlatformApplication(Argc, Argv);
   }
   QApplication::setQuitOnLastWindowClosed(false);
+  platform_detail::InstallAccessibility();
   ApplyClassicLook();
   platform_detail::SetWindowMessageSink([](HWND Wnd, TMessage& Message) {
     TWinControl* Control = platform_detail::ControlOfWidget(platform_detail::WidgetOf(Wnd));

@@ -786,6 +786,7 @@ bool TCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {
   }
   if (Moves) UpdateEditor();
   if (Moves || !(Old == Selection())) Invalidate();
+  if (Moves && Focused()) NotifyAccessibleChange(this, acFocus, ARow * FColCount + ACol);
   if (Moves) Click();
   return true;
 }

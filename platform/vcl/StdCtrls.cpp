@@ -145,6 +145,7 @@ void TCustomLabel::SetFocusControl(TWinControl* Value) {
   if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
   FFocusControl = Value;
   if (Value) Value->FreeNotification(this);
+  NotifyAccessibleChange(this, acName);
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
@@ -504,6 +505,7 @@ void TCustomCheckBox::SetState(TCheckBoxState Value) {
   if (Value == FState) return;
   FState = Value;
   if (QCheckBox* W = CheckWindow(this)) W->setCheckState(QtCheckState(Value));
+  NotifyAccessibleChange(this, acState);
   if (!ComponentState().Contains(csLoading)) Click();
 }
 
@@ -1287,9 +1289,13 @@ void TCustomComboBox::ItemsReordered(int NewItemIndex) {
   if (TComboBoxWindow::ShowNow(this)) TComboBoxWindow::ShowItems(this);
 }
 
-void TCustomComboBox::Change() { OnChange(this); }
+void TCustomComboBox::Change() {
+  NotifyAccessibleChange(this, acValue);
+  OnChange(this);
+}
 
 void TCustomComboBox::Select() {
+  NotifyAccessibleChange(this, acValue);
   if (OnSelect)
     OnSelect(this);
   else

@@ -3,6 +3,7 @@
 // it, and a window painted into a bitmap. They need no window-system header, so that tests
 // drive controls through the platform's own types.
 
+#include <functional>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -66,6 +67,45 @@ bool ReplaceAccessibleText(TWinControl* Control, int From, int To, const AnsiStr
 
 // Handles the pending window-system events, including deferred deletions.
 void ProcessEvents();
+
+// A node of the tree that assistive technology reads, as the toolkit's accessibility service
+// gives it out: what a screen reader is told of a window, a control or a part of one.
+struct TAccessibleNode {
+  AnsiString Role;  // "push button", "check box", "text", "label", "scroll bar", ...
+  AnsiString Name;
+  AnsiString Description;
+  AnsiString Value;                // the value as text
+  std::vector<AnsiString> States;  // "focused", "checked", "disabled", ... that are set
+  bool HasValue = false;           // a value interface, with its figures
+  double Current = 0;
+  double Minimum = 0;
+  double Maximum = 0;
+  double Step = 0;
+  std::vector<AnsiString> Actions;
+  int TableRows = -1;  // a table's size; -1 for anything else
+  int TableColumns = -1;
+  TRect Bounds{0, 0, 0, 0};  // on the screen
+  std::vector<TAccessibleNode> Children;
+
+  bool Has(const AnsiString& State) const;
+  // The first node below this one (depth first, this one included) with Role and Name.
+  const TAccessibleNode* Find(const AnsiString& Role, const AnsiString& Name) const;
+};
+
+// The node of Control (windowed or graphic) with its descendants down to Depth levels.
+TAccessibleNode ReadAccessible(TControl* Control, int Depth = 8);
+// The node that has the keyboard focus, as the application's node reports it.
+TAccessibleNode ReadAccessibleFocus();
+// Performs Action through the service on the node reached from Control's by Path (the
+// indexes of children, one per level); false when there is no such node.
+bool DoAccessibleActionAt(TControl* Control, const std::vector<int>& Path,
+                          const AnsiString& Action);
+// Sets the value of Control's node through the service's value interface.
+void SetAccessibleValueAt(TControl* Control, double Value);
+
+// Calls Hook with every change a control reports to assistive technology
+// (NotifyAccessibleChange); an empty Hook stops it.
+void SetAccessibleChangeHook(std::function<void(TControl*, TAccessibleChange, int)> Hook);
 
 // Lets the application run again after a test ended its Run: no main form, not terminated.
 void RestartApplication();

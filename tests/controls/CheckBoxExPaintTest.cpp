@@ -180,7 +180,8 @@ TEST_F(CheckBoxExPaint, ADirectClickOnTheBoxRepaintsNoMoreThanTheBox) {
         << ", " << P.Clip.Right << ", " << P.Clip.Bottom;
 }
 
-TEST_F(CheckBoxExPaint, TheFocusRectangleAroundTheCaptionIsSeenOnlyWhileTransparent) {
+// Seen also on an opaque caption: the focus is always visible.
+TEST_F(CheckBoxExPaint, TheFocusRectangleAroundTheCaptionIsSeenWhileTheBoxHasTheFocus) {
   // Without text, the caption's area shows only its background and the dots.
   Box->SetCaption("");
   const TColor Behind = clWhite;
@@ -210,7 +211,7 @@ TEST_F(CheckBoxExPaint, TheFocusRectangleAroundTheCaptionIsSeenOnlyWhileTranspar
     Expected.Canvas()->FillRect(Rect(0, 0, Box->Width(), Box->Height()));
     const TRect Caption = Rect(Label()->Left(), 0, Box->Width(), Box->Height());
     ASSERT_EQ(Caption.Left, 15);
-    if (C.Transparent && C.Focused) DrawFocusRect(Expected.Canvas()->Handle(), Caption);
+    if (C.Focused) DrawFocusRect(Expected.Canvas()->Handle(), Caption);
 
     auto Shot = Grab(Behind);
     for (int Y = Caption.Top; Y < Caption.Bottom; ++Y)

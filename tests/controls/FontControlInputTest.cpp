@@ -154,3 +154,31 @@ TEST_F(FontControlInput, ADisabledBarTakesNoClickAlsoOnButtonsMadeWhileDisabled)
 }
 
 }  // namespace
+
+namespace {
+
+// The buttons take no focus: the name list and the size field have their keys.
+TEST_F(FontControlInput, TheButtonsKeysClickThemFromTheNameListAndTheSizeField) {
+  ASSERT_NE(Bar, nullptr);
+  NameBoxOf(Bar)->SetFocus();
+  ProcessEvents();
+  platform_detail::SendKey('B', {ssCtrl});
+  platform_detail::SendKey('U', {ssCtrl});
+  SizeEditOf(Bar)->SetFocus();
+  ProcessEvents();
+  platform_detail::SendKey('T', {ssCtrl});
+  platform_detail::SendKey('I', {ssCtrl});
+  platform_detail::SendKey('B', {ssCtrl});
+  platform_detail::SendKey('L', {ssCtrl});
+  platform_detail::SendKey('B');  // no Ctrl: typed, not a button's key
+  EXPECT_EQ(Styles(), "IUS");
+  EXPECT_EQ(Events, (std::vector<std::string>{"change from Bold", "change from Underline",
+                                              "change from Strikeout", "change from Italic",
+                                              "change from Bold", "colour from the bar"}));
+  Bar->SetEnabled(false);
+  Events.clear();
+  platform_detail::SendKey('B', {ssCtrl});
+  EXPECT_TRUE(Events.empty());
+}
+
+}  // namespace

@@ -248,3 +248,27 @@ TEST_F(HyperLabelTest, InAModalFormOpenedByASpeedButtonTheFirstClickOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyboard and assistive technology reach the link without the mouse.
+TEST_F(HyperLabelTest, ItsAccessKeyAndItsJumpActionOpenTheAddress) {
+  Label->SetCaption("&Words");
+  EXPECT_EQ(Label->Perform(CM_DIALOGCHAR, 'w', 0), 1);
+  EXPECT_EQ(Label->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+  EXPECT_TRUE(Label->DoAccessibleAction(aaJump));
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[0].File, "https://example.org/words");
+  EXPECT_EQ(Opened[1].File, "https://example.org/words");
+
+  Opened.clear();
+  Label->SetEnabled(false);
+  EXPECT_EQ(Label->Perform(CM_DIALOGCHAR, 'w', 0), 0);
+  EXPECT_FALSE(Label->DoAccessibleAction(aaJump));
+  Label->SetEnabled(true);
+  Label->SetShowAccelChar(false);
+  EXPECT_EQ(Label->Perform(CM_DIALOGCHAR, 'w', 0), 0);
+  EXPECT_TRUE(Opened.empty());
+}
+
+}  // namespace

@@ -483,7 +483,7 @@ TEST_F(ScrollBarInput, OnlyARealChangeRepaints) {
 
 TEST_F(ScrollBarInput, AnswersItsOwnMessages) {
   EXPECT_EQ(Bar->Perform(WM_ERASEBKGND, 0, 0), 1);
-  EXPECT_EQ(Bar->Perform(WM_GETDLGCODE, 0, 0), 0);
+  EXPECT_EQ(Bar->Perform(WM_GETDLGCODE, 0, 0), static_cast<intptr_t>(DLGC_WANTARROWS));
 
   std::vector<std::string> Log;
   Bar->OnEnter = [&](TObject*) { Log.push_back("enter"); };

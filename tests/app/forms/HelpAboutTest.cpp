@@ -2,6 +2,9 @@
 
 #include "ProgramWindows.h"
 
+#include <cctype>
+#include <functional>
+
 #include "platform/vcl/ExtCtrls.h"
 
 namespace {
@@ -41,20 +44,75 @@ TEST_F(HelpAndAbout, TheAboutBoxShowsTheTitleAndItsOwnCopyOfTheTile) {
   EXPECT_EQ(Own->Canvas()->Pixels(3, 3), Before);
 }
 
-TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
+// Runs Open, which shows the about box modally, and Inside once the box is up, with the focus on
+// its OK button; Inside closes it. True when the box was up and modal then.
+bool WithTheAboutBoxUp(const std::function<void()>& Open, const std::function<void()>& Inside) {
   bool SeenModal = false;
+  int Ticks = 0;
   TTimer Closer(nullptr);
   Closer.SetInterval(1);
   Closer.OnTimer = [&](TObject*) {
-    Closer.SetEnabled(false);
+    // The box, and then the focus on its button, may take a few ticks to come (a slow build);
+    // the keys go where the focus is.
     SeenModal = AboutForm1->Modal() && AboutForm1->Showing();
-    AboutForm1->OKButton->SetFocus();
-    platform_detail::SendKey(VK_ESCAPE);
+    const bool Ready = SeenModal && AboutForm1->OKButton->Focused();
+    if (SeenModal && !Ready) AboutForm1->OKButton->SetFocus();
+    if (!Ready && ++Ticks < 2000) return;
+    Closer.SetEnabled(false);
+    Inside();
   };
-  Click(MainForm1->AboutButton);
-  EXPECT_TRUE(SeenModal);
+  Open();
+  return SeenModal;
+}
+
+TEST_F(HelpAndAbout, TheAboutButtonShowsTheBoxModallyUntilEscClosesIt) {
+  EXPECT_TRUE(WithTheAboutBoxUp([] { Click(MainForm1->AboutButton); },
+                                [] { platform_detail::SendKey(VK_ESCAPE); }));
   EXPECT_FALSE(AboutForm1->Visible());
   EXPECT_EQ(AboutForm1->ModalResult(), mrOk);
+}
+
+}  // namespace
+
+namespace {
+
+// The speed buttons and the links take no focus: the keyboard has keys of its own for them.
+TEST_F(HelpAndAbout, F1ShowsAndHidesTheHelpAndShiftF1OpensTheAboutBox) {
+  MainForm1->Edit1->SetFocus();
+  ProcessEvents();
+  const bool Shown = HelpForm1->Visible();
+  platform_detail::SendKey(VK_F1);
+  EXPECT_EQ(HelpForm1->Visible(), !Shown);
+  platform_detail::SendKey(VK_F1);
+  EXPECT_EQ(HelpForm1->Visible(), Shown);
+
+  EXPECT_TRUE(WithTheAboutBoxUp([] { platform_detail::SendKey(VK_F1, {ssShift}); },
+                                [] { platform_detail::SendKey(VK_RETURN, {}, '\r'); }));
+  EXPECT_FALSE(AboutForm1->Visible());
+  EXPECT_EQ(HelpForm1->Visible(), Shown) << "Shift+F1 leaves the help as it was";
+}
+
+TEST_F(HelpAndAbout, EachLinkOfTheAboutBoxIsFollowedByItsAccessKey) {
+  std::vector<AnsiString> Opened;
+  const TShellOpenHandler Previous =
+      SetShellOpenHandler([&](const AnsiString&, const AnsiString& File) {
+        Opened.push_back(File);
+        return true;
+      });
+  const char First = GetHotkey(AboutForm1->HyperLabel1->Caption());
+  const char Second = GetHotkey(AboutForm1->HyperLabel2->Caption());
+  EXPECT_NE(First, Second);
+  WithTheAboutBoxUp([] { Click(MainForm1->AboutButton); },
+                    [&] {
+                      for (const char Key : {First, Second})
+                        platform_detail::SendKey(
+                            static_cast<unsigned short>(Key), {ssAlt},
+                            static_cast<char>(std::tolower(static_cast<unsigned char>(Key))));
+                      platform_detail::SendKey(VK_ESCAPE);
+                    });
+  SetShellOpenHandler(Previous);
+  EXPECT_EQ(Opened, (std::vector<AnsiString>{AboutForm1->HyperLabel1->URL(),
+                                             AboutForm1->HyperLabel2->URL()}));
 }
 
 }  // namespace

@@ -240,7 +240,9 @@ TEST_F(Layout, AboutBoxControlsStandWhereTheLayoutPutsThem) {
                         Link{F->HyperLabel2, ProgramSettings::CrosswordProgram,
                              ProgramSettings::CrosswordProgramUrl}}) {
     SCOPED_TRACE(L.Caption);
-    EXPECT_EQ(L.Label->Caption(), L.Caption);
+    // Shown as the layout has it, with an access key marked, which follows the link.
+    EXPECT_EQ(StripHotkey(L.Label->Caption()), L.Caption);
+    EXPECT_NE(GetHotkey(L.Label->Caption()), 0);
     EXPECT_EQ(L.Label->URL(), L.URL);
     EXPECT_EQ(L.Label->Cursor(), crHandPoint);
     EXPECT_EQ(L.Label->Font()->Color(), clNavy);
