@@ -19,6 +19,10 @@ enum class TMouseAction { Move, Press, Release, DoubleClick, Leave };
 void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButton Button = mbLeft,
                TShiftState Shift = {});
 
+// A turn of the wheel by Delta (120 a notch, away from the user positive) with the pointer at
+// (X, Y) in Control's client coordinates, to the window under that point.
+void SendWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
+
 // A key press and release, delivered to the window that has the keyboard focus (or to the
 // active form). Char is the character that the key types, 0 for none.
 void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);

@@ -299,6 +299,80 @@ TEST(Window, DisabledGraphicControlLeavesTheMouseToItsParent) {
   EXPECT_EQ(FormDowns, 1);
 }
 
+// A disabled window, or a window inside a disabled one, hears nothing of the mouse: the press,
+// the moves, the release and the wheel go to the nearest enabled window that holds it, at the
+// point in that window's client coordinates, as if the disabled windows were not there.
+struct TDisabledWindowCase {
+  const char* Name;
+  bool ControlEnabled;
+  bool PanelEnabled;
+  std::vector<std::string> Heard;  // by the control, the panel and the form, in order
+};
+
+void PrintTo(const TDisabledWindowCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class DisabledWindow : public testing::TestWithParam<TDisabledWindowCase> {
+ protected:
+  DisabledWindow() {
+    Panel->SetParent(&Form);
+    Panel->SetBounds(10, 10, 200, 120);
+    Control->SetParent(Panel);
+    Control->SetBounds(20, 20, 40, 30);
+    Note(Control, "control");
+    Note(Panel, "panel");
+    Note(&Form, "form");
+    Form.Show();
+    ProcessEvents();
+  }
+
+  void Note(TControl* C, const std::string& Who) {
+    C->OnMouseDown = [this, Who](TObject*, TMouseButton, TShiftState, int X, int Y) {
+      Heard.push_back(Who + " down " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    C->OnMouseUp = [this, Who](TObject*, TMouseButton, TShiftState, int X, int Y) {
+      Heard.push_back(Who + " up " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    C->OnMouseWheel = [this, Who](TObject*, TShiftState, int Delta, TPoint, bool&) {
+      Heard.push_back(Who + " wheel " + std::to_string(Delta));
+    };
+  }
+
+  TShownForm Form;
+  TPanel* Panel = new TPanel(&Form);
+  TMouseLog<TCustomControl>* Control = new TMouseLog<TCustomControl>(&Form);
+  std::vector<std::string> Heard;
+};
+
+TEST_P(DisabledWindow, LeavesTheMouseToTheEnabledWindowHoldingIt) {
+  Control->SetEnabled(GetParam().ControlEnabled);
+  Panel->SetEnabled(GetParam().PanelEnabled);
+  SendMouse(Control, TMouseAction::Move, 5, 5);
+  SendMouse(Control, TMouseAction::Press, 5, 5);
+  SendMouse(Control, TMouseAction::Move, 8, 6);
+  SendMouse(Control, TMouseAction::Release, 8, 6);
+  platform_detail::SendWheel(Control, 5, 5, -120);
+  EXPECT_EQ(Heard, GetParam().Heard);
+  const bool Reached = GetParam().ControlEnabled && GetParam().PanelEnabled;
+  EXPECT_EQ(!Control->Log.empty(), Reached) << testing::PrintToString(Control->Log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, DisabledWindow,
+    testing::Values(
+        TDisabledWindowCase{
+            "Enabled", true, true, {"control down 5,5", "control up 8,6", "control wheel -120"}},
+        TDisabledWindowCase{"ItselfDisabled",
+                            false,
+                            true,
+                            {"panel down 25,25", "panel up 28,26", "panel wheel -120"}},
+        TDisabledWindowCase{"InADisabledParent",
+                            true,
+                            false,
+                            {"form down 35,35", "form up 38,36", "form wheel -120"}},
+        TDisabledWindowCase{
+            "BothDisabled", false, false, {"form down 35,35", "form up 38,36", "form wheel -120"}}),
+    [](const testing::TestParamInfo<TDisabledWindowCase>& Info) { return Info.param.Name; });
+
 TEST(Window, FormCentredOnTheScreenWhenFirstShown) {
   TShownForm Form;
   Form.SetPosition(poScreenCenter);
