@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/ControlsQt.h"
@@ -688,7 +689,22 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   }
 }
 
-void TCustomEdit::Change() { OnChange(this); }
+void TCustomEdit::Change() {
+  if (FFollower) FFollower();
+  OnChange(this);
+}
+
+void platform_detail::SetTextFollower(TCustomEdit* Edit, const void* Owner,
+                                      std::function<void()> Follower) {
+  Edit->FFollowerOwner = Owner;
+  Edit->FFollower = std::move(Follower);
+}
+
+void platform_detail::ClearTextFollower(TCustomEdit* Edit, const void* Owner) {
+  if (Edit->FFollowerOwner != Owner) return;
+  Edit->FFollowerOwner = nullptr;
+  Edit->FFollower = nullptr;
+}
 
 void TCustomEdit::CreateWindowHandle(const TCreateParams&) {
   auto* W =
