@@ -18,8 +18,10 @@
 #include <climits>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/classes/Streaming.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Dialogs.h"
@@ -958,12 +960,25 @@ TStrings* TScreen::Fonts() {
   if (!FFonts) {
     FFonts = new TStringList;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      std::vector<AnsiString> Families;
       for (const QString& Family : QFontDatabase::families())
-        FFonts->Add(platform_detail::FromQString(Family));
+        Families.push_back(platform_detail::FromQString(Family));
+      for (const AnsiString& Family : platform_detail::FamilyNames(Families)) FFonts->Add(Family);
     }
     FFonts->Sort();
   }
   return FFonts;
+}
+
+std::vector<AnsiString> platform_detail::FamilyNames(const std::vector<AnsiString>& SystemNames) {
+  std::vector<AnsiString> Names;
+  std::unordered_set<AnsiString> Known;
+  for (AnsiString Name : SystemNames) {
+    const size_t Maker = Name.rfind(" [");
+    if (Maker != AnsiString::npos && Name.back() == ']') Name.resize(Maker);
+    if (!Name.empty() && Known.insert(AnsiLowerCase(Name)).second) Names.push_back(Name);
+  }
+  return Names;
 }
 
 int TScreen::Width() const {

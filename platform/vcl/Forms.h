@@ -42,7 +42,11 @@ class TButtonControl;
 
 namespace platform_detail {
 void RestartApplication();
-}
+// The font families as a user knows them, from the names that the font system gives: each
+// family once, without the maker that the system adds in brackets where makers share a family
+// name ("C059 [urw]", "D050000L [URW ]"); names that differ only in case are one family.
+std::vector<AnsiString> FamilyNames(const std::vector<AnsiString>& SystemNames);
+}  // namespace platform_detail
 
 enum TPosition {
   poDesigned,
@@ -326,7 +330,7 @@ class TScreen : public TComponent {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
-  // The font families of the window system, sorted.
+  // The font families of the window system, each once by its own name, sorted.
   TStrings* Fonts();
 
   int Width() const;

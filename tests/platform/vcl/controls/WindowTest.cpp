@@ -478,6 +478,23 @@ TEST(Window, RunShowsTheMainFormAndReturnsWhenItCloses) {
   platform_detail::RestartApplication();
 }
 
+// The font system names a family after its maker too where two makers' fonts share its name;
+// a user knows it by its name alone, once.
+TEST(ScreenFonts, NameEachFamilyOnceWithoutItsMaker) {
+  EXPECT_EQ(platform_detail::FamilyNames({"C059 [UKWN]", "C059 [urw]", "D050000L [URW ]",
+                                          "DejaVu Sans", "Nimbus Sans [UKWN]", "dejavu sans",
+                                          "Nimbus Sans [URW ]", "Tag [x] Sans", "[Bracketed]"}),
+            (std::vector<AnsiString>{"C059", "D050000L", "DejaVu Sans", "Nimbus Sans",
+                                     "Tag [x] Sans", "[Bracketed]"}));
+
+  TStrings* Fonts = Screen->Fonts();
+  for (int I = 0; I < Fonts->Count(); ++I) {
+    const AnsiString& Name = Fonts->Strings(I);
+    EXPECT_FALSE(Name.back() == ']' && Name.find(" [") != AnsiString::npos) << Name;
+    if (I > 0) EXPECT_FALSE(AnsiSameText(Fonts->Strings(I - 1), Name)) << Name;
+  }
+}
+
 TEST(ScreenFonts, ListTheWindowSystemsFamiliesSorted) {
   TStrings* Fonts = Screen->Fonts();
   ASSERT_GT(Fonts->Count(), 0);
