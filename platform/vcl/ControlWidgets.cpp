@@ -914,10 +914,8 @@ std::vector<TColor> GrabPixels(TWinControl* Control) {
 
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight) {
   Form->HandleNeeded();
-  QWidget* Widget = WindowWidget(Form);
-  Widget->setMinimumSize(0, 0);
-  Widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  Widget->resize(ClientWidth, ClientHeight);
+  // The window system keeps the window within its smallest and largest size.
+  WindowWidget(Form)->resize(ClientWidth, ClientHeight);
   ProcessEvents();
 }
 

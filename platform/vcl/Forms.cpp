@@ -205,10 +205,31 @@ void TCustomForm::BoundsChanged() {
   const TRect Client = ClientRect();
   W->move(Left(), Top());
   if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) {
+    ApplyWindowLimits();
     W->resize(Client.Width(), Client.Height());
   } else {
     W->setFixedSize(Client.Width(), Client.Height());
   }
+}
+
+void TCustomForm::ConstraintsChanged() {
+  TWinControl::ConstraintsChanged();
+  ApplyWindowLimits();
+}
+
+void TCustomForm::ApplyWindowLimits() {
+  QWidget* W = WindowWidget(this);
+  if (!W || (FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)) return;
+  int DX = 0;
+  int DY = 0;
+  FrameSize(DX, DY);
+  const TSizeConstraints* C = Constraints();
+  const auto Limit = [](int Size, int Frame, int None) {
+    return Size > 0 ? std::max(Size - Frame, 0) : None;
+  };
+  W->setMinimumSize(Limit(C->MinWidth(), DX, 0), Limit(C->MinHeight(), DY, 0));
+  W->setMaximumSize(Limit(C->MaxWidth(), DX, QWIDGETSIZE_MAX),
+                    Limit(C->MaxHeight(), DY, QWIDGETSIZE_MAX));
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -713,6 +734,8 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
   Form->FFrameTop = Client.y() - Frame.y();
   Form->FFrameRight = Frame.right() - Client.right();
   Form->FFrameBottom = Frame.bottom() - Client.bottom();
+  // The limits of the whole window leave the client area what the real frame does not take.
+  Form->ApplyWindowLimits();
   Form->FLeft = Frame.x();
   Form->FTop = Frame.y();
   const int NewWidth = Client.width() + Form->FFrameLeft + Form->FFrameRight;

@@ -170,6 +170,7 @@ class TCustomForm : public TWinControl {
   void InitializeWindow() override;
   void DestroyWnd() override;
   void BoundsChanged() override;
+  void ConstraintsChanged() override;
   void VisibleChanged() override;
   void TextChanged() override;
   void Loaded() override;
@@ -187,6 +188,8 @@ class TCustomForm : public TWinControl {
   void ShowFromLayout();
   void HideWindow();
   void ApplyWindowFlags();
+  // The smallest and largest client size the window may be given, from the constraints.
+  void ApplyWindowLimits();
   void PlaceOnFirstShow();
   void FrameSize(int& DX, int& DY) const;
   bool FramePresent() const;

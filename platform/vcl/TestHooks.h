@@ -38,7 +38,8 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlac
 std::vector<TColor> GrabPixels(TWinControl* Control);
 
 // Resizes the window of a shown form to the given client size as the user does by dragging its
-// frame: the window system resizes it and the form hears of it afterwards.
+// frame: the window system resizes it, no smaller and no larger than the window may be, and the
+// form hears of it afterwards.
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight);
 
 // Handles the pending window-system events, including deferred deletions.

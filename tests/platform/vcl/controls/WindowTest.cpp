@@ -416,6 +416,44 @@ TEST(Window, AFormResizedByTheUserRaisesOnResize) {
   EXPECT_EQ(Resizes, 1) << "no change, no event";
 }
 
+// Constraints keep a control's size within their limits however it is set, and a form's also
+// when the user drags its frame; a largest size below the smallest lowers the smallest.
+TEST(Window, ConstraintsKeepTheSizeWithinTheirLimits) {
+  TShownForm Form;
+  Form.SetBorderStyle(bsSizeable);
+  Form.SetClientSize(200, 100);
+  auto* Panel = new TPanel(&Form);
+  Panel->SetParent(&Form);
+  Panel->SetBounds(0, 0, 60, 30);
+  Panel->Constraints()->SetMinWidth(50);
+  Panel->Constraints()->SetMaxWidth(80);
+  Panel->SetWidth(20);
+  EXPECT_EQ(Panel->Width(), 50);
+  Panel->SetWidth(100);
+  EXPECT_EQ(Panel->Width(), 80);
+  Panel->Constraints()->SetMaxWidth(40);
+  EXPECT_EQ(Panel->Constraints()->MinWidth(), 40);
+  EXPECT_EQ(Panel->Width(), 40) << "the bounds follow new limits";
+  EXPECT_EQ(Panel->Height(), 30);
+
+  Form.Show();
+  ProcessEvents();
+  const int FrameWidth = Form.Width() - Form.ClientWidth();
+  const int FrameHeight = Form.Height() - Form.ClientHeight();
+  Form.Constraints()->SetMinWidth(180 + FrameWidth);
+  Form.Constraints()->SetMinHeight(90 + FrameHeight);
+  Form.Constraints()->SetMaxWidth(400 + FrameWidth);
+  platform_detail::ResizeWindowAsUser(&Form, 100, 50);
+  EXPECT_EQ(Form.ClientWidth(), 180);
+  EXPECT_EQ(Form.ClientHeight(), 90);
+  platform_detail::ResizeWindowAsUser(&Form, 900, 300);
+  EXPECT_EQ(Form.ClientWidth(), 400);
+  EXPECT_EQ(Form.ClientHeight(), 300) << "no largest height";
+  Form.SetClientSize(60, 60);
+  EXPECT_EQ(Form.ClientWidth(), 180);
+  EXPECT_EQ(Form.ClientHeight(), 90);
+}
+
 // A form that reads its stored layout in its constructor, as a program's forms do.
 class TVisibleForm : public TForm {
  public:
