@@ -134,15 +134,13 @@ TCustomForm::~TCustomForm() {
   }
 }
 
-// The frame of the window before the window system has told its real size: the classic
-// border and caption of each border style.
-void TCustomForm::FrameOffset(int& DX, int& DY) const {
-  if (FFrameKnown) {
-    DX = FFrameLeft;
-    DY = FFrameTop;
-    return;
-  }
-  switch (FBorderStyle) {
+namespace {
+
+// The frame of a window before the window system has told its real size: the classic border
+// and caption of each border style, as the offset of the client area and as the frame's width
+// and height.
+void ClassicFrameOffset(TFormBorderStyle Style, int& DX, int& DY) {
+  switch (Style) {
     case bsNone:
       DX = DY = 0;
       break;
@@ -167,6 +165,25 @@ void TCustomForm::FrameOffset(int& DX, int& DY) const {
   }
 }
 
+void ClassicFrameSize(TFormBorderStyle Style, int& DX, int& DY) {
+  int Border = 0;
+  int Top = 0;
+  ClassicFrameOffset(Style, Border, Top);
+  DX = 2 * Border;
+  DY = Top + Border;
+}
+
+}  // namespace
+
+void TCustomForm::FrameOffset(int& DX, int& DY) const {
+  if (FFrameKnown) {
+    DX = FFrameLeft;
+    DY = FFrameTop;
+    return;
+  }
+  ClassicFrameOffset(FBorderStyle, DX, DY);
+}
+
 bool TCustomForm::FramePresent() const {
   return FFrameKnown && (FFrameLeft | FFrameTop | FFrameRight | FFrameBottom) != 0;
 }
@@ -177,12 +194,7 @@ void TCustomForm::FrameSize(int& DX, int& DY) const {
     DY = FFrameTop + FFrameBottom;
     return;
   }
-  int Left = 0;
-  int Top = 0;
-  FrameOffset(Left, Top);
-  const int Border = Left;
-  DX = 2 * Border;
-  DY = Top + Border;
+  ClassicFrameSize(FBorderStyle, DX, DY);
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -220,9 +232,14 @@ void TCustomForm::ConstraintsChanged() {
 void TCustomForm::ApplyWindowLimits() {
   QWidget* W = WindowWidget(this);
   if (!W || (FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)) return;
+  // Until the window system has put its frame around the window, the limits of the whole
+  // window are taken with the classic frame that the form's size was reckoned with.
   int DX = 0;
   int DY = 0;
-  FrameSize(DX, DY);
+  if (FramePresent())
+    FrameSize(DX, DY);
+  else
+    ClassicFrameSize(FBorderStyle, DX, DY);
   const TSizeConstraints* C = Constraints();
   const auto Limit = [](int Size, int Frame, int None) {
     return Size > 0 ? std::max(Size - Frame, 0) : None;
@@ -729,6 +746,9 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
   if (!W || !W->isVisible()) return;
   const QRect Frame = W->frameGeometry();
   const QRect Client = W->geometry();
+  // While the window manager puts its frame around the window, the frame may be told as a
+  // point: it is no frame yet.
+  if (!Frame.contains(Client)) return;
   Form->FFrameKnown = true;
   Form->FFrameLeft = Client.x() - Frame.x();
   Form->FFrameTop = Client.y() - Frame.y();
