@@ -6,30 +6,11 @@
 set -euo pipefail
 gallery=$1
 
-for tool in xvfb-run xdotool xwininfo xprop openbox; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-if [[ -z ${GLEANER_E2E_DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env GLEANER_E2E_DISPLAY=1 bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-pid=
-wm=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  [[ -n $wm ]] && kill "$wm" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "$*"; exit 1; }
-
-openbox >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$0")/x_session.sh"
+need_tools xdotool xwininfo xprop openbox
+in_private_display 1280x1024 "$0" "$@"
+start_session
+start_window_manager
 
 HOME=$home QT_QPA_PLATFORM=xcb "$gallery" &
 pid=$!
@@ -40,7 +21,7 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Gleaner control
 # The client size of the window: width height.
 size() { xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'; }
 
-# Once the window manager has framed it, the window keeps its size.
+# Framed by the window manager, the window has about the size its pages are made for.
 sleep 1
 read -r w h < <(size)
 echo "shown at ${w}x$h"
