@@ -529,7 +529,9 @@ TEST(ScreenFonts, NameEachFamilyOnceWithoutItsMaker) {
   for (int I = 0; I < Fonts->Count(); ++I) {
     const AnsiString& Name = Fonts->Strings(I);
     EXPECT_FALSE(Name.back() == ']' && Name.find(" [") != AnsiString::npos) << Name;
-    if (I > 0) EXPECT_FALSE(AnsiSameText(Fonts->Strings(I - 1), Name)) << Name;
+    if (I > 0) {
+      EXPECT_FALSE(AnsiSameText(Fonts->Strings(I - 1), Name)) << Name;
+    }
   }
 }
 
