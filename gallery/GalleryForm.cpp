@@ -39,7 +39,10 @@ const TPageEntry PageEntries[] = {
 TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Gleaner control gallery");
   SetPosition(poScreenCenter);
+  // The smallest window at which every page fits: the user cannot make it smaller.
   SetClientSize(800, 600);
+  Constraints()->SetMinWidth(Width());
+  Constraints()->SetMinHeight(Height());
 
   Pages = new TPageControl(this);
   Pages->SetParent(this);

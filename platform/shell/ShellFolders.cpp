@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdlib>
@@ -438,6 +439,24 @@ class TDirEnum final : public TComObject<IEnumIDList, IID_IEnumIDList> {
     return S_OK;
   }
 
+  // Opens the directory at once, so that a directory that cannot be read is told as a failure;
+  // one that is gone has nothing in it. Without Open the directory is read when first asked
+  // for, and one that cannot be read gives nothing.
+  HRESULT Open() {
+    FOpened = true;
+    FStream = ::opendir(FDir.c_str());
+    if (FStream || errno == ENOENT || errno == ENOTDIR) return S_OK;
+    switch (errno) {
+      case EACCES:
+      case EPERM:
+        return E_ACCESSDENIED;
+      case ENOMEM:
+        return E_OUTOFMEMORY;
+      default:
+        return E_FAIL;
+    }
+  }
+
  private:
   bool NextBytes(std::string& Bytes) {
     if (FFirstDone < FFirst.size()) {
@@ -447,7 +466,6 @@ class TDirEnum final : public TComObject<IEnumIDList, IID_IEnumIDList> {
     if (FDir.empty()) return false;
     if (!FOpened) {
       FOpened = true;
-      // An unreadable folder gives nothing.
       FStream = ::opendir(FDir.c_str());
     }
     if (!FStream) return false;
@@ -646,7 +664,14 @@ class TFileFolder final : public TFolder {
 
   HRESULT EnumObjects(HWND, DWORD Flags, IEnumIDList** Enum) override {
     if (!Enum) return E_POINTER;
-    *Enum = new TDirEnum(FDir, Flags);
+    *Enum = nullptr;
+    auto* Entries = new TDirEnum(FDir, Flags);
+    const HRESULT Result = Entries->Open();
+    if (FAILED(Result)) {
+      Entries->Release();
+      return Result;
+    }
+    *Enum = Entries;
     return S_OK;
   }
 

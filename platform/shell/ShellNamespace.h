@@ -8,7 +8,9 @@
 // manager's order: special objects first, folders before files, names by the user's locale
 // ignoring case. Parsing names are absolute paths for file-system objects and "::" names for
 // the others ("::Computer"); the desktop also parses a path relative to the desktop folder.
-// Folders are read lazily, when they are enumerated; an unreadable folder enumerates as empty.
+// Folders are read lazily, when they are enumerated; a folder that may not be read fails to
+// enumerate (E_ACCESSDENIED), one that is gone enumerates as empty, and so does the desktop
+// when its own folder cannot be read, for it still holds the home folder and the computer.
 // Icons come from the icon theme, with the toolkit's standard icons where the theme has none:
 // a location is an icon name (GIL_NOTFILENAME) and the standard icon's number.
 //

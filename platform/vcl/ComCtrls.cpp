@@ -195,14 +195,23 @@ TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TWinControl(AOwner) {
 
 TCustomUpDown::~TCustomUpDown() {
   FKeys.reset();
-  if (FAssociate) FAssociate->RemoveFreeNotification(this);
+  if (FAssociate) {
+    FollowAssociate(false);
+    FAssociate->RemoveFreeNotification(this);
+  }
 }
 
 void TCustomUpDown::SetAssociate(TWinControl* Value) {
   if (Value == FAssociate || Value == this) return;
-  if (FAssociate) FAssociate->RemoveFreeNotification(this);
+  if (FAssociate) {
+    FollowAssociate(false);
+    FAssociate->RemoveFreeNotification(this);
+  }
   FAssociate = Value;
-  if (Value) Value->FreeNotification(this);
+  if (Value) {
+    Value->FreeNotification(this);
+    FollowAssociate(true);
+  }
   UpdateKeys();
   if (!Value || ComponentState().Contains(csLoading)) return;
   PlaceAtAssociate();
@@ -285,6 +294,21 @@ bool TCustomUpDown::TypedPosition(int& Value) const {
   if (Number < Low() || Number > High()) return false;
   Value = static_cast<int>(Number);
   return true;
+}
+
+void TCustomUpDown::FollowAssociate(bool Follow) {
+  auto* Edit = dynamic_cast<TCustomEdit*>(FAssociate);
+  if (!Edit) return;
+  if (!Follow) {
+    platform_detail::ClearTextFollower(Edit, this);
+    return;
+  }
+  // Every number in the range that the edit comes to hold becomes the position, so that a text
+  // that is none (out of the range, say) leaves the last one that was.
+  platform_detail::SetTextFollower(Edit, this, [this] {
+    int Typed = 0;
+    if (!ComponentState().Contains(csLoading) && TypedPosition(Typed)) FPosition = Typed;
+  });
 }
 
 void TCustomUpDown::ShowPosition() {

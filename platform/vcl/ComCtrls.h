@@ -74,6 +74,8 @@ class TRichEdit : public TCustomRichEdit {
 // changes the position OnChanging may refuse it; after it OnClick tells which arrow it was.
 // A step that cannot move the position (at an end, without Wrap) raises neither.
 //
+// While the associate's text is no number in the range, the position is the last one it was.
+//
 // A new up-down is 15 x 22 pixels and no tab stop; associated, it takes the associate's height.
 
 enum TUDAlignButton { udLeft, udRight };
@@ -163,6 +165,8 @@ class TCustomUpDown : public TWinControl {
   // The associate's text as a position in the range, if it is one.
   bool TypedPosition(int& Value) const;
   void ShowPosition();
+  // Starts or stops taking the position from the associate's text as it changes.
+  void FollowAssociate(bool Follow);
   void PlaceAtAssociate();
   void UpdateKeys();
   void StopRepeat();

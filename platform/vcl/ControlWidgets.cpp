@@ -211,7 +211,28 @@ TMouseTarget MouseTargetOf(const TRoute& R, const QMouseEvent* Event) {
   return {Target, Pos - OffsetIn(R.Control, Target)};
 }
 
+// A disabled window, and every window inside one, takes no mouse input: the window system
+// passes over it to the window that holds it, as if it were not there. While a control holds
+// the pointer, its press goes on wherever the pointer is.
+bool PassesOverDisabled(const TRoute& R, QEvent* Event) {
+  if (GCaptureControl || R.Control->IsEnabled()) return false;
+  Event->ignore();
+  return true;
+}
+
+// The control under the pointer at Pos of R's window: one of that window or, over a disabled
+// window, one of the enabled window that holds it.
+TControl* ControlUnderPointer(const TRoute& R, const QPoint& Pos) {
+  TWinControl* Host = R.Control;
+  while (Host && !Host->IsEnabled()) Host = Host->Parent();
+  QWidget* HostWidget = WindowWidget(Host);
+  if (!HostWidget || (HostWidget != R.Widget && !HostWidget->isAncestorOf(R.Widget)))
+    return nullptr;
+  return HitTest(Host, R.Widget->mapTo(HostWidget, Pos));
+}
+
 bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
+  if (PassesOverDisabled(R, Event)) return false;
   if (TControlWidgetAccess::NativeWindow(R.Control)) R.Native(Event);
   if (!R.StillAttached()) return true;
   Event->accept();
@@ -248,7 +269,7 @@ bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
       }
       if (LastButton) {
         const QPoint Pos = Event->position().toPoint();
-        SetMouseControl(R.Widget->rect().contains(Pos) ? HitTest(R.Control, Pos) : nullptr);
+        SetMouseControl(R.Widget->rect().contains(Pos) ? ControlUnderPointer(R, Pos) : nullptr);
       }
       return true;
     }
@@ -269,6 +290,7 @@ bool HandleMouse(const TRoute& R, QMouseEvent* Event) {
 }
 
 bool HandleWheel(const TRoute& R, QWheelEvent* Event) {
+  if (PassesOverDisabled(R, Event)) return false;
   const QPoint Pos = Event->position().toPoint();
   TControl* Target = HitTest(R.Control, Pos);
   const QPoint Local = Pos - OffsetIn(R.Control, Target);
@@ -282,8 +304,9 @@ bool HandleWheel(const TRoute& R, QWheelEvent* Event) {
   return true;
 }
 
+// The pointer that comes over a disabled window stays with the window holding it.
 bool HandleEnter(const TRoute& R, QEnterEvent* Event) {
-  if (!GCaptureControl) {
+  if (!GCaptureControl && R.Control->IsEnabled()) {
     TControl* Target = HitTest(R.Control, Event->position().toPoint());
     SetMouseControl(Target);
     if (R.StillAttached()) ShowCursorOf(R.Widget, R.Control, Target);
@@ -751,6 +774,17 @@ QWidget* HostOf(TControl* Control, QPoint& Offset) {
   return WindowWidget(Control->Parent());
 }
 
+// The widget at the global point Global in the window of Own (the window itself where no child
+// is there), or Own while it is hidden or the point lies outside its window.
+QWidget* WidgetAt(QWidget* Own, const QPoint& Global) {
+  if (!Own->isVisible()) return Own;
+  QWidget* Window = Own->window();
+  const QPoint InWindow = Window->mapFromGlobal(Global);
+  if (!Window->rect().contains(InWindow)) return Own;
+  QWidget* Under = Window->childAt(InWindow);
+  return Under ? Under : Window;
+}
+
 }  // namespace
 
 void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButton Button,
@@ -761,17 +795,8 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
   const QPoint Global = Own->mapToGlobal(Offset + QPoint(X, Y));
   // While a button is held, the widget that took the press gets everything; otherwise the
   // widget under the point does.
-  QWidget* Host = Own;
-  if (GHeldButtons != Qt::NoButton && GPressHost) {
-    Host = GPressHost;
-  } else if (Own->isVisible()) {
-    QWidget* Window = Own->window();
-    const QPoint InWindow = Window->mapFromGlobal(Global);
-    if (Window->rect().contains(InWindow)) {
-      QWidget* Under = Window->childAt(InWindow);
-      Host = Under ? Under : Window;
-    }
-  }
+  QWidget* Host =
+      GHeldButtons != Qt::NoButton && GPressHost ? GPressHost.data() : WidgetAt(Own, Global);
   const QPoint Local = Host->mapFromGlobal(Global);
   const Qt::KeyboardModifiers Modifiers = QtModifiersOf(Shift);
 
@@ -818,6 +843,22 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
       QCoreApplication::sendEvent(Host, &Event);
       return;
     }
+  }
+}
+
+void SendWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift) {
+  QPoint Offset;
+  QWidget* Own = HostOf(Control, Offset);
+  if (!Own) return;
+  const QPoint Global = Own->mapToGlobal(Offset + QPoint(X, Y));
+  // A wheel event that a widget leaves goes on to the widget holding it, up to the window, as
+  // the window system's own wheel events do.
+  for (QWidget* Host = WidgetAt(Own, Global); Host;
+       Host = Host->isWindow() ? nullptr : Host->parentWidget()) {
+    QWheelEvent Event(Host->mapFromGlobal(Global), Global, QPoint(), QPoint(0, Delta), GHeldButtons,
+                      QtModifiersOf(Shift), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Host, &Event);
+    if (Event.isAccepted()) return;
   }
 }
 
@@ -873,10 +914,8 @@ std::vector<TColor> GrabPixels(TWinControl* Control) {
 
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight) {
   Form->HandleNeeded();
-  QWidget* Widget = WindowWidget(Form);
-  Widget->setMinimumSize(0, 0);
-  Widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  Widget->resize(ClientWidth, ClientHeight);
+  // The window system keeps the window within its smallest and largest size.
+  WindowWidget(Form)->resize(ClientWidth, ClientHeight);
   ProcessEvents();
 }
 

@@ -148,6 +148,64 @@ void PlaceSpan(platform_detail::TAnchorSpan& Span, bool Near, bool Far, int Pare
 // ---------------------------------------------------------------------------------------------
 // TControl
 
+// ---------------------------------------------------------------------------------------------
+// TSizeConstraints
+
+void TSizeConstraints::SetMinWidth(int Value) {
+  if (Value == FMinWidth) return;
+  FMinWidth = Value;
+  if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
+  Changed();
+}
+
+void TSizeConstraints::SetMinHeight(int Value) {
+  if (Value == FMinHeight) return;
+  FMinHeight = Value;
+  if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
+  Changed();
+}
+
+void TSizeConstraints::SetMaxWidth(int Value) {
+  if (Value == FMaxWidth) return;
+  FMaxWidth = Value;
+  if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMinWidth = FMaxWidth;
+  Changed();
+}
+
+void TSizeConstraints::SetMaxHeight(int Value) {
+  if (Value == FMaxHeight) return;
+  FMaxHeight = Value;
+  if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMinHeight = FMaxHeight;
+  Changed();
+}
+
+void TSizeConstraints::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TSizeConstraints*>(Source);
+  if (!Other) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  FMinWidth = Other->FMinWidth;
+  FMinHeight = Other->FMinHeight;
+  FMaxWidth = Other->FMaxWidth;
+  FMaxHeight = Other->FMaxHeight;
+  Changed();
+}
+
+void TSizeConstraints::Constrain(int& Width, int& Height) const {
+  if (FMaxWidth > 0) Width = std::min(Width, FMaxWidth);
+  if (FMaxHeight > 0) Height = std::min(Height, FMaxHeight);
+  Width = std::max(Width, FMinWidth);
+  Height = std::max(Height, FMinHeight);
+}
+
+void TSizeConstraints::Changed() {
+  if (FControl) FControl->ConstraintsChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TControl
+
 const TClassInfo& TControl::StaticClass() {
   static const TClassInfo Info = [] {
     RegisterControlNames();
@@ -265,6 +323,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FAskedHeight = AHeight;
   AWidth = std::max(AWidth, 0);
   AHeight = std::max(AHeight, 0);
+  FConstraints->Constrain(AWidth, AHeight);
   const bool Changed = ALeft != FLeft || ATop != FTop || AWidth != FWidth || AHeight != FHeight;
   const bool Sized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
@@ -705,6 +764,10 @@ void TControl::Loaded() {
   // Read at the parent's size as laid out: the anchors keep the distances the layout gives.
   UpdateAnchorRules();
 }
+
+void TControl::SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+void TControl::ConstraintsChanged() { SetBounds(FLeft, FTop, FWidth, FHeight); }
 
 void TControl::TextChanged() { Perform(CM_TEXTCHANGED, 0, 0); }
 void TControl::BoundsChanged() {}

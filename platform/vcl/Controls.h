@@ -187,6 +187,40 @@ struct TAnchorSpan {
 }  // namespace platform_detail
 
 // ---------------------------------------------------------------------------------------------
+// TSizeConstraints: the smallest and the largest size a control may take, each 0 for no limit.
+// A control's bounds stay within them however they are set; a form's window cannot be made
+// smaller or larger by the user either. A largest size below the smallest lowers the smallest,
+// and a smallest above the largest raises the largest.
+
+class TSizeConstraints : public TPersistent {
+ public:
+  explicit TSizeConstraints(TControl* AControl) : FControl(AControl) {}
+
+  // Default: 0 each.
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int Value);
+  void SetMinHeight(int Value);
+  void SetMaxWidth(int Value);
+  void SetMaxHeight(int Value);
+
+  void Assign(TPersistent* Source) override;
+  // Width and Height brought within the limits.
+  void Constrain(int& Width, int& Height) const;
+
+ private:
+  void Changed();
+
+  TControl* FControl;
+  int FMinWidth = 0;
+  int FMinHeight = 0;
+  int FMaxWidth = 0;
+  int FMaxHeight = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
 // TControl: the base of every control, windowed or not: its place in its parent, its look
 // (colour, font, cursor, hint), its text, and the mouse input and events that every control has.
 
@@ -236,6 +270,9 @@ class TControl : public TComponent {
   // Whether the control sizes itself to its content. Default: false.
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool Value);
+  // The limits of the control's size. Default: none.
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(TSizeConstraints* Value);  // copies
 
   // Whether the control is shown while its parent is. Default: true.
   bool Visible() const { return FVisible; }
@@ -450,6 +487,8 @@ class TControl : public TComponent {
   virtual void ColorChanged();
   virtual void CursorChanged();
   virtual void HintChanged();
+  // The constraints changed: the bounds are brought within them.
+  virtual void ConstraintsChanged();
 
   void RequestAlign();
   void ParentFontChanged();
@@ -470,6 +509,7 @@ class TControl : public TComponent {
  private:
   friend class TWinControl;
   friend class TCustomForm;
+  friend class TSizeConstraints;
   friend class platform_detail::TControlWidgetAccess;
 
   void FontObjectChanged(TObject* Sender);
@@ -519,6 +559,7 @@ class TControl : public TComponent {
   THelpContext FHelpContext = 0;
   bool FPressed = false;  // a button went down on the control and a click may follow
   bool FAutoSizing = false;
+  std::unique_ptr<TSizeConstraints> FConstraints = std::make_unique<TSizeConstraints>(this);
 };
 
 // ---------------------------------------------------------------------------------------------

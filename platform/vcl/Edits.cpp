@@ -5,6 +5,9 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -243,7 +246,22 @@ void TCustomEdit::Dispatch(TMessage& Message) {
   }
 }
 
-void TCustomEdit::Change() { OnChange(this); }
+void TCustomEdit::Change() {
+  if (FFollower) FFollower();
+  OnChange(this);
+}
+
+void platform_detail::SetTextFollower(TCustomEdit* Edit, const void* Owner,
+                                      std::function<void()> Follower) {
+  Edit->FFollowerOwner = Owner;
+  Edit->FFollower = std::move(Follower);
+}
+
+void platform_detail::ClearTextFollower(TCustomEdit* Edit, const void* Owner) {
+  if (Edit->FFollowerOwner != Owner) return;
+  Edit->FFollowerOwner = nullptr;
+  Edit->FFollower = nullptr;
+}
 
 void TCustomEdit::CreateWindowHandle(const TCreateParams&) {
   auto* W =

@@ -14,6 +14,7 @@
 // A memo's window takes a long text (a file of a gigabyte, a list of many thousand lines) at
 // once: the text stays in the memo, and the window lays out only the lines that come into view.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,9 +25,17 @@
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+class TCustomEdit;
+
 namespace platform_detail {
 struct TMemoText;
 class TMemoStrings;
+
+// Follower, for as long as Owner keeps it, hears of every change of Edit's text before Edit's
+// OnChange: an up-down keeps its position with what is typed in the edit it is associated
+// with. An edit has one follower; ClearTextFollower lets go of it only when Owner set it.
+void SetTextFollower(TCustomEdit* Edit, const void* Owner, std::function<void()> Follower);
+void ClearTextFollower(TCustomEdit* Edit, const void* Owner);
 }  // namespace platform_detail
 
 // ---------------------------------------------------------------------------------------------
@@ -85,6 +94,13 @@ class TCustomEdit : public TWinControl {
   // The selection while there is no window.
   int FSelStart = 0;
   int FSelLength = 0;
+
+ private:
+  friend void platform_detail::SetTextFollower(TCustomEdit*, const void*, std::function<void()>);
+  friend void platform_detail::ClearTextFollower(TCustomEdit*, const void*);
+
+  const void* FFollowerOwner = nullptr;
+  std::function<void()> FFollower;
 };
 
 class TEdit : public TCustomEdit {

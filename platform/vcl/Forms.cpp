@@ -18,8 +18,10 @@
 #include <climits>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/classes/Streaming.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/AccessibleQt.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ControlsQt.h"
@@ -133,15 +135,13 @@ TCustomForm::~TCustomForm() {
   }
 }
 
-// The frame of the window before the window system has told its real size: the classic
-// border and caption of each border style.
-void TCustomForm::FrameOffset(int& DX, int& DY) const {
-  if (FFrameKnown) {
-    DX = FFrameLeft;
-    DY = FFrameTop;
-    return;
-  }
-  switch (FBorderStyle) {
+namespace {
+
+// The frame of a window before the window system has told its real size: the classic border
+// and caption of each border style, as the offset of the client area and as the frame's width
+// and height.
+void ClassicFrameOffset(TFormBorderStyle Style, int& DX, int& DY) {
+  switch (Style) {
     case bsNone:
       DX = DY = 0;
       break;
@@ -166,6 +166,25 @@ void TCustomForm::FrameOffset(int& DX, int& DY) const {
   }
 }
 
+void ClassicFrameSize(TFormBorderStyle Style, int& DX, int& DY) {
+  int Border = 0;
+  int Top = 0;
+  ClassicFrameOffset(Style, Border, Top);
+  DX = 2 * Border;
+  DY = Top + Border;
+}
+
+}  // namespace
+
+void TCustomForm::FrameOffset(int& DX, int& DY) const {
+  if (FFrameKnown) {
+    DX = FFrameLeft;
+    DY = FFrameTop;
+    return;
+  }
+  ClassicFrameOffset(FBorderStyle, DX, DY);
+}
+
 bool TCustomForm::FramePresent() const {
   return FFrameKnown && (FFrameLeft | FFrameTop | FFrameRight | FFrameBottom) != 0;
 }
@@ -176,12 +195,7 @@ void TCustomForm::FrameSize(int& DX, int& DY) const {
     DY = FFrameTop + FFrameBottom;
     return;
   }
-  int Left = 0;
-  int Top = 0;
-  FrameOffset(Left, Top);
-  const int Border = Left;
-  DX = 2 * Border;
-  DY = Top + Border;
+  ClassicFrameSize(FBorderStyle, DX, DY);
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -204,10 +218,36 @@ void TCustomForm::BoundsChanged() {
   const TRect Client = ClientRect();
   W->move(Left(), Top());
   if (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin) {
+    ApplyWindowLimits();
     W->resize(Client.Width(), Client.Height());
   } else {
     W->setFixedSize(Client.Width(), Client.Height());
   }
+}
+
+void TCustomForm::ConstraintsChanged() {
+  TWinControl::ConstraintsChanged();
+  ApplyWindowLimits();
+}
+
+void TCustomForm::ApplyWindowLimits() {
+  QWidget* W = WindowWidget(this);
+  if (!W || (FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)) return;
+  // Until the window system has put its frame around the window, the limits of the whole
+  // window are taken with the classic frame that the form's size was reckoned with.
+  int DX = 0;
+  int DY = 0;
+  if (FramePresent())
+    FrameSize(DX, DY);
+  else
+    ClassicFrameSize(FBorderStyle, DX, DY);
+  const TSizeConstraints* C = Constraints();
+  const auto Limit = [](int Size, int Frame, int None) {
+    return Size > 0 ? std::max(Size - Frame, 0) : None;
+  };
+  W->setMinimumSize(Limit(C->MinWidth(), DX, 0), Limit(C->MinHeight(), DY, 0));
+  W->setMaximumSize(Limit(C->MaxWidth(), DX, QWIDGETSIZE_MAX),
+                    Limit(C->MaxHeight(), DY, QWIDGETSIZE_MAX));
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -707,11 +747,16 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
   if (!W || !W->isVisible()) return;
   const QRect Frame = W->frameGeometry();
   const QRect Client = W->geometry();
+  // While the window manager puts its frame around the window, the frame may be told as a
+  // point: it is no frame yet.
+  if (!Frame.contains(Client)) return;
   Form->FFrameKnown = true;
   Form->FFrameLeft = Client.x() - Frame.x();
   Form->FFrameTop = Client.y() - Frame.y();
   Form->FFrameRight = Frame.right() - Client.right();
   Form->FFrameBottom = Frame.bottom() - Client.bottom();
+  // The limits of the whole window leave the client area what the real frame does not take.
+  Form->ApplyWindowLimits();
   Form->FLeft = Frame.x();
   Form->FTop = Frame.y();
   const int NewWidth = Client.width() + Form->FFrameLeft + Form->FFrameRight;
@@ -960,12 +1005,25 @@ TStrings* TScreen::Fonts() {
   if (!FFonts) {
     FFonts = new TStringList;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      std::vector<AnsiString> Families;
       for (const QString& Family : QFontDatabase::families())
-        FFonts->Add(platform_detail::FromQString(Family));
+        Families.push_back(platform_detail::FromQString(Family));
+      for (const AnsiString& Family : platform_detail::FamilyNames(Families)) FFonts->Add(Family);
     }
     FFonts->Sort();
   }
   return FFonts;
+}
+
+std::vector<AnsiString> platform_detail::FamilyNames(const std::vector<AnsiString>& SystemNames) {
+  std::vector<AnsiString> Names;
+  std::unordered_set<AnsiString> Known;
+  for (AnsiString Name : SystemNames) {
+    const size_t Maker = Name.rfind(" [");
+    if (Maker != AnsiString::npos && Name.back() == ']') Name.resize(Maker);
+    if (!Name.empty() && Known.insert(AnsiLowerCase(Name)).second) Names.push_back(Name);
+  }
+  return Names;
 }
 
 int TScreen::Width() const {

@@ -42,7 +42,11 @@ class TButtonControl;
 
 namespace platform_detail {
 void RestartApplication();
-}
+// The font families as a user knows them, from the names that the font system gives: each
+// family once, without the maker that the system adds in brackets where makers share a family
+// name ("C059 [urw]", "D050000L [URW ]"); names that differ only in case are one family.
+std::vector<AnsiString> FamilyNames(const std::vector<AnsiString>& SystemNames);
+}  // namespace platform_detail
 
 enum TPosition {
   poDesigned,
@@ -166,6 +170,7 @@ class TCustomForm : public TWinControl {
   void InitializeWindow() override;
   void DestroyWnd() override;
   void BoundsChanged() override;
+  void ConstraintsChanged() override;
   void VisibleChanged() override;
   void TextChanged() override;
   void Loaded() override;
@@ -183,6 +188,8 @@ class TCustomForm : public TWinControl {
   void ShowFromLayout();
   void HideWindow();
   void ApplyWindowFlags();
+  // The smallest and largest client size the window may be given, from the constraints.
+  void ApplyWindowLimits();
   void PlaceOnFirstShow();
   void FrameSize(int& DX, int& DY) const;
   bool FramePresent() const;
@@ -326,7 +333,7 @@ class TScreen : public TComponent {
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
 
-  // The font families of the window system, sorted.
+  // The font families of the window system, each once by its own name, sorted.
   TStrings* Fonts();
 
   int Width() const;

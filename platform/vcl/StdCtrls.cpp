@@ -722,6 +722,8 @@ struct TComboBoxWindow {
   static void UserEdited(TCustomComboBox* Combo, const QString& Text);
   static void DropDown(TCustomComboBox* Combo) { Combo->DropDown(); }
   static void CloseUp(TCustomComboBox* Combo) { Combo->CloseUp(); }
+  // The face of a list without a field: the selected item's text on the box's colour.
+  static void DrawFace(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect, bool Focused);
   static void DrawItem(TCustomComboBox* Combo, QPainter* Painter, int Index, const QRect& Rect,
                        TOwnerDrawState State);
   static int ItemHeight(TCustomComboBox* Combo, int Index);
@@ -813,11 +815,13 @@ class TComboWidget final : public platform_detail::TControlWidgetT<QComboBox> {
 
   void paintEvent(QPaintEvent* E) override {
     TCustomComboBox* Combo = ComboOf(this);
-    if (!Combo || !(Combo->Style() == csOwnerDrawFixed || Combo->Style() == csOwnerDrawVariable)) {
+    const TComboBoxStyle Style = Combo ? Combo->Style() : csDropDown;
+    if (Style != csDropDownList && Style != csOwnerDrawFixed && Style != csOwnerDrawVariable) {
       QComboBox::paintEvent(E);
       return;
     }
-    // The frame and the button as the style draws them, the selected item by the control.
+    // The frame and the button as the style draws them, the face by the control: the style
+    // would give a list without a field the face of a button.
     QStylePainter Painter(this);
     QStyleOptionComboBox Option;
     initStyleOption(&Option);
@@ -826,6 +830,11 @@ class TComboWidget final : public platform_detail::TControlWidgetT<QComboBox> {
     Painter.drawComplexControl(QStyle::CC_ComboBox, Option);
     const QRect Field =
         style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, this);
+    if (Style == csDropDownList) {
+      platform_detail::Guarded(
+          Combo, [&] { TComboBoxWindow::DrawFace(Combo, &Painter, Field, hasFocus()); });
+      return;
+    }
     TOwnerDrawState State{odComboBoxEdit};
     if (hasFocus()) State << odSelected << odFocused;
     if (!isEnabled()) State << odDisabled;
@@ -962,17 +971,51 @@ void TComboBoxWindow::UserEdited(TCustomComboBox* Combo, const QString& Text) {
   Combo->Change();
 }
 
+namespace {
+
+// The box's canvas draws on Painter within Rect while it lives, with the box's font on a brush of
+// its colour.
+class TComboPaint {
+ public:
+  TComboPaint(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect)
+      : FCanvas(Combo->Canvas()) {
+    BeginPaintCanvas(FCanvas, Painter, Rect);
+    FCanvas->SetFont(Combo->Font());
+    FCanvas->Brush()->SetStyle(bsSolid);
+    FCanvas->Brush()->SetColor(Combo->Color());
+  }
+  ~TComboPaint() { EndPaintCanvas(FCanvas); }
+  TComboPaint(const TComboPaint&) = delete;
+  TComboPaint& operator=(const TComboPaint&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+};
+
+}  // namespace
+
+void TComboBoxWindow::DrawFace(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect,
+                               bool Focused) {
+  const TComboPaint Paint(Combo, Painter, Rect);
+  TCanvas* Canvas = Combo->Canvas();
+  const TRect R = ToTRect(Rect);
+  Canvas->FillRect(R);
+  if (!Combo->IsEnabled()) {
+    Canvas->Font()->SetColor(clGrayText);
+  } else if (Focused) {
+    Canvas->Brush()->SetColor(clHighlight);
+    Canvas->Font()->SetColor(clHighlightText);
+    Canvas->FillRect(R);
+  }
+  const AnsiString Text = Combo->GetText();
+  Canvas->TextOut(R.Left + 2, R.Top + (R.Height() - Canvas->TextHeight(Text)) / 2, Text);
+  if (Focused && Combo->IsEnabled()) DrawFocusRect(Canvas->Handle(), R);
+}
+
 void TComboBoxWindow::DrawItem(TCustomComboBox* Combo, QPainter* Painter, int Index,
                                const QRect& Rect, TOwnerDrawState State) {
+  const TComboPaint Paint(Combo, Painter, Rect);
   TCanvas* Canvas = Combo->Canvas();
-  BeginPaintCanvas(Canvas, Painter, Rect);
-  struct TEndPaint {
-    TCanvas* Canvas;
-    ~TEndPaint() { EndPaintCanvas(Canvas); }
-  } End{Canvas};
-  Canvas->SetFont(Combo->Font());
-  Canvas->Brush()->SetStyle(bsSolid);
-  Canvas->Brush()->SetColor(Combo->Color());
   const TRect R = ToTRect(Rect);
   const bool Item = Index >= 0 && Index < Combo->FItems->Count();
   if (Item && State.Contains(odSelected)) {
@@ -1328,6 +1371,7 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
         QPalette P = W->palette();
         P.setColor(QPalette::Base, ToQColor(Color()));
         P.setColor(QPalette::Text, ToQColor(Font()->Color()));
+        P.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
         W->setPalette(P);
       }
       return;

@@ -20,6 +20,10 @@ enum class TMouseAction { Move, Press, Release, DoubleClick, Leave };
 void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButton Button = mbLeft,
                TShiftState Shift = {});
 
+// A turn of the wheel by Delta (120 a notch, away from the user positive) with the pointer at
+// (X, Y) in Control's client coordinates, to the window under that point.
+void SendWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
+
 // A key press and release, delivered to the window that has the keyboard focus (or to the
 // active form). Char is the character that the key types, 0 for none.
 void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);
@@ -39,7 +43,8 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background = clBlac
 std::vector<TColor> GrabPixels(TWinControl* Control);
 
 // Resizes the window of a shown form to the given client size as the user does by dragging its
-// frame: the window system resizes it and the form hears of it afterwards.
+// frame: the window system resizes it, no smaller and no larger than the window may be, and the
+// form hears of it afterwards.
 void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight);
 
 // What assistive technology reads of Control's window through its text interface, as a screen

@@ -201,6 +201,33 @@ TEST_F(ShellTree, HiddenFoldersAppearWithShowHiddenAndTheSelectionStays) {
   EXPECT_EQ(Tree->GetDirectory(), Home + "/.cache/inner");
 }
 
+// A folder the user may not read keeps its button when it is opened, and is read when it is
+// opened again once the user may read it.
+TEST_F(ShellTree, AFolderThatMayNotBeReadKeepsItsButtonAndIsReadOnceItMayBe) {
+  fs::create_directories(Home + "/Locked/inner");
+  fs::permissions(Home, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(Home + "/Locked", fs::perms::none);
+  Make();
+  TTreeNode* Locked = ChildOf(Root()->Item(0), "Locked");
+  ASSERT_NE(Locked, nullptr);
+  {
+    test_support::TFilesAsNobody AsNobody;
+    if (!AsNobody.Bound()) GTEST_SKIP() << "the file-system identity cannot be changed here";
+    Locked->Expand(false);
+    EXPECT_EQ(Locked->Count(), 0);
+    EXPECT_TRUE(Locked->HasChildren()) << "the button stays";
+    EXPECT_FALSE(Locked->Expanded());
+    Locked->Expand(false);
+    EXPECT_EQ(Locked->Count(), 0);
+    EXPECT_TRUE(Locked->HasChildren());
+  }
+  fs::permissions(Home + "/Locked", fs::perms::owner_all);
+  Locked->Expand(false);
+  ASSERT_EQ(Locked->Count(), 1);
+  EXPECT_EQ(Locked->Item(0)->Text(), "inner");
+  EXPECT_TRUE(Locked->Expanded());
+}
+
 TEST_F(ShellTree, EachKindOfIconIsExtractedOnceAndNothingIsLeftAllocated) {
   for (int I = 0; I < 20; ++I) fs::create_directory(Home + "/Documents/f" + std::to_string(I));
   const int Before = platform_detail::ShellIconExtractions();

@@ -136,6 +136,23 @@ TEST_F(FontControlInput, TypingOrSteppingTheSizeReportsTheSizeField) {
   EXPECT_EQ(Bar->GetUserFont()->Size(), 25);
 }
 
+// A size typed beyond the arrows' range leaves the last size in it that was typed, not the one
+// given before it; the field keeps what was typed.
+TEST_F(FontControlInput, ASizeTypedBeyondTheRangeLeavesTheLastOneInIt) {
+  ASSERT_NE(Bar, nullptr);
+  TFont Font;
+  Font.SetSize(10);
+  Bar->SetUserFont(&Font);
+  TEdit* Size = SizeEditOf(Bar);
+  Size->SetFocus();
+  ProcessEvents();
+  Size->SelectAll();
+  Type("28");
+  Type("0");
+  EXPECT_EQ(Size->Text(), "280");
+  EXPECT_EQ(Bar->GetUserFont()->Size(), 28);
+}
+
 TEST_F(FontControlInput, ADisabledBarTakesNoClickAlsoOnButtonsMadeWhileDisabled) {
   ASSERT_NE(Bar, nullptr);
   Bar->SetEnabled(false);

@@ -9,34 +9,13 @@ set -euo pipefail
 gleaner=$1
 mode=$2
 
-tools=(xvfb-run xdotool xwininfo xprop)
+source "$(dirname "$0")/x_session.sh"
+tools=(xdotool xwininfo xprop)
 [[ $mode == wm ]] && tools+=(openbox)
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-if [[ -z ${GLEANER_E2E_DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env GLEANER_E2E_DISPLAY=1 bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-pid=
-wm=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  [[ -n $wm ]] && kill "$wm" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "$*"; exit 1; }
-
-if [[ $mode == wm ]]; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-fi
+need_tools "${tools[@]}"
+in_private_display 1024x768 "$0" "$@"
+start_session
+if [[ $mode == wm ]]; then start_window_manager; fi
 
 HOME=$home QT_QPA_PLATFORM=xcb "$gleaner" &
 pid=$!

@@ -5,20 +5,10 @@
 set -euo pipefail
 gleaner=$1
 
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-if [[ -z ${GLEANER_E2E_DISPLAY:-} ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env GLEANER_E2E_DISPLAY=1 bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-pid=
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
+need_tools xdotool
+in_private_display 1024x768 "$0" "$@"
+start_session
 
 HOME=$home QT_QPA_PLATFORM=xcb "$gleaner" &
 pid=$!

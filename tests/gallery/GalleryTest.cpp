@@ -98,6 +98,26 @@ TEST(Gallery, EveryWindowedControlOfAShownPageHasAnAreaAndAWindow) {
   }
 }
 
+// However small the user drags the window, every page still fits in it.
+TEST(Gallery, TheUserCannotShrinkTheWindowUntilAPageIsCutOff) {
+  gallery::TGalleryForm Form(nullptr);
+  Form.Show();
+  platform_detail::ProcessEvents();
+  platform_detail::ResizeWindowAsUser(&Form, 300, 200);
+  EXPECT_GE(Form.ClientWidth(), 800);
+  EXPECT_GE(Form.ClientHeight(), 600);
+  TPageControl* Pages = Form.Pages;
+  for (int I = 0; I < Pages->PageCount(); ++I) {
+    TTabSheet* Sheet = Pages->Pages(I);
+    SCOPED_TRACE(Sheet->Caption());
+    Pages->SetActivePage(Sheet);
+    platform_detail::ProcessEvents();
+    std::vector<std::string> CutOff;
+    FindCutOff(Sheet, "", CutOff);
+    EXPECT_TRUE(CutOff.empty()) << testing::PrintToString(CutOff);
+  }
+}
+
 TEST(Gallery, CtrlTabTurnsThePagesWhereverTheFocusIs) {
   gallery::TGalleryForm Form(nullptr);
   Form.Show();

@@ -1,13 +1,17 @@
 #pragma once
 // What tests that touch the process's surroundings share: an environment variable kept for a
-// scope, a folder of the test's own under the temporary folder, and a home folder made of one.
-// Each puts back on destruction what it changed, also when the test fails half-way.
+// scope, a folder of the test's own under the temporary folder, a home folder made of one, and
+// files reached as a user whom their permissions bind. Each puts back on destruction what it
+// changed, also when the test fails half-way.
 //
 //   TTemporaryHome Home("gleaner-tree");           // HOME and XDG_CONFIG_HOME point into it
 //   TTemporaryFolder Store("history-store");       // Store.Path() is an empty folder
 //   TScopedEnvironmentVariable Lang("LANG", "C");  // the old value comes back at the end
+//   TFilesAsNobody AsNobody;                       // a mode-000 folder cannot be read here
 
 #include <stdlib.h>
+#include <sys/fsuid.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -83,6 +87,33 @@ class TTemporaryHome {
   TTemporaryFolder FFolder;
   TScopedEnvironmentVariable FHome;
   TScopedEnvironmentVariable FConfigHome;
+};
+
+// For its lifetime the calling thread reaches files as the user and group "nobody": the
+// permission bits bind it also when the tests run as root, whose file-system identity is what
+// lets it pass over them. Other threads, and everything but file access, keep their identity.
+// A process that may not change its identity stays as it is: Bound tells whether the bits bind.
+class TFilesAsNobody {
+ public:
+  static constexpr uid_t Nobody = 65534;
+  static constexpr gid_t NoGroup = 65534;
+
+  TFilesAsNobody()
+      : FOldGroup(static_cast<gid_t>(setfsgid(NoGroup))),
+        FOldUser(static_cast<uid_t>(setfsuid(Nobody))) {}
+  ~TFilesAsNobody() {
+    setfsuid(FOldUser);
+    setfsgid(FOldGroup);
+  }
+  TFilesAsNobody(const TFilesAsNobody&) = delete;
+  TFilesAsNobody& operator=(const TFilesAsNobody&) = delete;
+
+  // Asking for an identity that cannot be had changes nothing and gives the current one.
+  static bool Bound() { return setfsuid(static_cast<uid_t>(-1)) != 0; }
+
+ private:
+  gid_t FOldGroup;
+  uid_t FOldUser;
 };
 
 }  // namespace test_support

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -251,14 +250,28 @@ TEST_F(PlatformNamespace, AFolderThatIsGoneEnumeratesAsEmpty) {
   EXPECT_EQ(Fetched, 0u);
 }
 
-TEST_F(PlatformNamespace, AFolderThatMayNotBeReadEnumeratesAsEmpty) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs a user whom permissions bind";
+// A folder that may not be read cannot be enumerated, and says so, so that whoever asked may
+// try again once it can be read; a folder beside it that may be read is read as usual.
+TEST_F(PlatformNamespace, AFolderThatMayNotBeReadCannotBeEnumerated) {
   Dir("Desktop/locked/inner");
+  Dir("Desktop/open/inner");
+  // Only the locked folder's own bits keep a user who is not its owner out.
+  fs::permissions(Home, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
   fs::permissions(Home + "/Desktop/locked", fs::perms::none);
   TRef<IShellFolder> Locked(Bind(Desktop(), "locked"));
+  TRef<IShellFolder> Open(Bind(Desktop(), "open"));
   ASSERT_NE(Locked.P, nullptr);
-  EXPECT_TRUE(Names(Locked.P, Everything).empty());
+  ASSERT_NE(Open.P, nullptr);
+  {
+    test_support::TFilesAsNobody AsNobody;
+    if (!AsNobody.Bound()) GTEST_SKIP() << "the file-system identity cannot be changed here";
+    EXPECT_EQ(Names(Open.P, Everything), std::vector<std::string>{"inner"});
+    TRef<IEnumIDList> Enum;
+    EXPECT_EQ(Locked->EnumObjects(nullptr, Everything, &Enum.P), E_ACCESSDENIED);
+    EXPECT_EQ(Enum.P, nullptr);
+  }
   fs::permissions(Home + "/Desktop/locked", fs::perms::owner_all);
+  EXPECT_EQ(Names(Locked.P, Everything), std::vector<std::string>{"inner"}) << "tried again";
 }
 
 TEST_F(PlatformNamespace, ALoopOfSymbolicLinksIsReadOneLevelAtATime) {

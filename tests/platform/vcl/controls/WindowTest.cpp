@@ -299,6 +299,80 @@ TEST(Window, DisabledGraphicControlLeavesTheMouseToItsParent) {
   EXPECT_EQ(FormDowns, 1);
 }
 
+// A disabled window, or a window inside a disabled one, hears nothing of the mouse: the press,
+// the moves, the release and the wheel go to the nearest enabled window that holds it, at the
+// point in that window's client coordinates, as if the disabled windows were not there.
+struct TDisabledWindowCase {
+  const char* Name;
+  bool ControlEnabled;
+  bool PanelEnabled;
+  std::vector<std::string> Heard;  // by the control, the panel and the form, in order
+};
+
+void PrintTo(const TDisabledWindowCase& Case, std::ostream* Out) { *Out << Case.Name; }
+
+class DisabledWindow : public testing::TestWithParam<TDisabledWindowCase> {
+ protected:
+  DisabledWindow() {
+    Panel->SetParent(&Form);
+    Panel->SetBounds(10, 10, 200, 120);
+    Control->SetParent(Panel);
+    Control->SetBounds(20, 20, 40, 30);
+    Note(Control, "control");
+    Note(Panel, "panel");
+    Note(&Form, "form");
+    Form.Show();
+    ProcessEvents();
+  }
+
+  void Note(TControl* C, const std::string& Who) {
+    C->OnMouseDown = [this, Who](TObject*, TMouseButton, TShiftState, int X, int Y) {
+      Heard.push_back(Who + " down " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    C->OnMouseUp = [this, Who](TObject*, TMouseButton, TShiftState, int X, int Y) {
+      Heard.push_back(Who + " up " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    C->OnMouseWheel = [this, Who](TObject*, TShiftState, int Delta, TPoint, bool&) {
+      Heard.push_back(Who + " wheel " + std::to_string(Delta));
+    };
+  }
+
+  TShownForm Form;
+  TPanel* Panel = new TPanel(&Form);
+  TMouseLog<TCustomControl>* Control = new TMouseLog<TCustomControl>(&Form);
+  std::vector<std::string> Heard;
+};
+
+TEST_P(DisabledWindow, LeavesTheMouseToTheEnabledWindowHoldingIt) {
+  Control->SetEnabled(GetParam().ControlEnabled);
+  Panel->SetEnabled(GetParam().PanelEnabled);
+  SendMouse(Control, TMouseAction::Move, 5, 5);
+  SendMouse(Control, TMouseAction::Press, 5, 5);
+  SendMouse(Control, TMouseAction::Move, 8, 6);
+  SendMouse(Control, TMouseAction::Release, 8, 6);
+  platform_detail::SendWheel(Control, 5, 5, -120);
+  EXPECT_EQ(Heard, GetParam().Heard);
+  const bool Reached = GetParam().ControlEnabled && GetParam().PanelEnabled;
+  EXPECT_EQ(!Control->Log.empty(), Reached) << testing::PrintToString(Control->Log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, DisabledWindow,
+    testing::Values(
+        TDisabledWindowCase{
+            "Enabled", true, true, {"control down 5,5", "control up 8,6", "control wheel -120"}},
+        TDisabledWindowCase{"ItselfDisabled",
+                            false,
+                            true,
+                            {"panel down 25,25", "panel up 28,26", "panel wheel -120"}},
+        TDisabledWindowCase{"InADisabledParent",
+                            true,
+                            false,
+                            {"form down 35,35", "form up 38,36", "form wheel -120"}},
+        TDisabledWindowCase{
+            "BothDisabled", false, false, {"form down 35,35", "form up 38,36", "form wheel -120"}}),
+    [](const testing::TestParamInfo<TDisabledWindowCase>& Info) { return Info.param.Name; });
+
 TEST(Window, FormCentredOnTheScreenWhenFirstShown) {
   TShownForm Form;
   Form.SetPosition(poScreenCenter);
@@ -340,6 +414,44 @@ TEST(Window, AFormResizedByTheUserRaisesOnResize) {
 
   platform_detail::ResizeWindowAsUser(&Form, 300, 160);
   EXPECT_EQ(Resizes, 1) << "no change, no event";
+}
+
+// Constraints keep a control's size within their limits however it is set, and a form's also
+// when the user drags its frame; a largest size below the smallest lowers the smallest.
+TEST(Window, ConstraintsKeepTheSizeWithinTheirLimits) {
+  TShownForm Form;
+  Form.SetBorderStyle(bsSizeable);
+  Form.SetClientSize(200, 100);
+  auto* Panel = new TPanel(&Form);
+  Panel->SetParent(&Form);
+  Panel->SetBounds(0, 0, 60, 30);
+  Panel->Constraints()->SetMinWidth(50);
+  Panel->Constraints()->SetMaxWidth(80);
+  Panel->SetWidth(20);
+  EXPECT_EQ(Panel->Width(), 50);
+  Panel->SetWidth(100);
+  EXPECT_EQ(Panel->Width(), 80);
+  Panel->Constraints()->SetMaxWidth(40);
+  EXPECT_EQ(Panel->Constraints()->MinWidth(), 40);
+  EXPECT_EQ(Panel->Width(), 40) << "the bounds follow new limits";
+  EXPECT_EQ(Panel->Height(), 30);
+
+  Form.Show();
+  ProcessEvents();
+  const int FrameWidth = Form.Width() - Form.ClientWidth();
+  const int FrameHeight = Form.Height() - Form.ClientHeight();
+  Form.Constraints()->SetMinWidth(180 + FrameWidth);
+  Form.Constraints()->SetMinHeight(90 + FrameHeight);
+  Form.Constraints()->SetMaxWidth(400 + FrameWidth);
+  platform_detail::ResizeWindowAsUser(&Form, 100, 50);
+  EXPECT_EQ(Form.ClientWidth(), 180);
+  EXPECT_EQ(Form.ClientHeight(), 90);
+  platform_detail::ResizeWindowAsUser(&Form, 900, 300);
+  EXPECT_EQ(Form.ClientWidth(), 400);
+  EXPECT_EQ(Form.ClientHeight(), 300) << "no largest height";
+  Form.SetClientSize(60, 60);
+  EXPECT_EQ(Form.ClientWidth(), 180);
+  EXPECT_EQ(Form.ClientHeight(), 90);
 }
 
 // A form that reads its stored layout in its constructor, as a program's forms do.
@@ -402,6 +514,25 @@ TEST(Window, RunShowsTheMainFormAndReturnsWhenItCloses) {
   delete Main;
   EXPECT_EQ(Application->MainForm(), nullptr);
   platform_detail::RestartApplication();
+}
+
+// The font system names a family after its maker too where two makers' fonts share its name;
+// a user knows it by its name alone, once.
+TEST(ScreenFonts, NameEachFamilyOnceWithoutItsMaker) {
+  EXPECT_EQ(platform_detail::FamilyNames({"C059 [UKWN]", "C059 [urw]", "D050000L [URW ]",
+                                          "DejaVu Sans", "Nimbus Sans [UKWN]", "dejavu sans",
+                                          "Nimbus Sans [URW ]", "Tag [x] Sans", "[Bracketed]"}),
+            (std::vector<AnsiString>{"C059", "D050000L", "DejaVu Sans", "Nimbus Sans",
+                                     "Tag [x] Sans", "[Bracketed]"}));
+
+  TStrings* Fonts = Screen->Fonts();
+  for (int I = 0; I < Fonts->Count(); ++I) {
+    const AnsiString& Name = Fonts->Strings(I);
+    EXPECT_FALSE(Name.back() == ']' && Name.find(" [") != AnsiString::npos) << Name;
+    if (I > 0) {
+      EXPECT_FALSE(AnsiSameText(Fonts->Strings(I - 1), Name)) << Name;
+    }
+  }
 }
 
 TEST(ScreenFonts, ListTheWindowSystemsFamiliesSorted) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,5 +408,73 @@ TEST_F(ComboBoxTest, TheHeightFollowsTheFontExceptInTheSimpleStyle) {
   Combo->SetHeight(80);
   EXPECT_EQ(Combo->Height(), 80);
 }
+
+// The face of the box is its Color in every style that draws it, enabled or not; the text is
+// in the font's colour, and grey while the box is disabled.
+class ComboBoxFace : public FormTest, public testing::WithParamInterface<TComboBoxStyle> {
+ protected:
+  ComboBoxFace() {
+    Place<TEdit>(10, 200);  // takes the focus, which a list-style box would show in its face
+    Combo = Place<TComboBox>(10, 10);
+    Combo->SetStyle(GetParam());
+    Combo->SetWidth(120);
+    if (GetParam() == csSimple) Combo->SetHeight(80);
+    Combo->Items()->Add("MMMM");
+    Combo->SetItemIndex(0);
+    Combo->SetColor(clInfoBk);
+  }
+
+  struct TFace {
+    TColor Middle;   // a point of the face away from the text and the button
+    TColor Darkest;  // the darkest point of the text
+  };
+  TFace Look() {
+    ProcessEvents();
+    TBitmap Shot;
+    platform_detail::GrabControl(Combo, &Shot);
+    const int FieldHeight = GetParam() == csSimple ? 20 : Shot.Height();
+    TFace Face{Shot.Canvas()->Pixels(Shot.Width() / 2, FieldHeight / 2), clWhite};
+    auto Sum = [](TColor C) { return (C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF); };
+    for (int Y = 3; Y < FieldHeight - 3; ++Y)
+      for (int X = 3; X < 50; ++X)
+        if (Sum(Shot.Canvas()->Pixels(X, Y)) < Sum(Face.Darkest))
+          Face.Darkest = Shot.Canvas()->Pixels(X, Y);
+    return Face;
+  }
+
+  static bool Near(TColor A, TColor B, int Within) {
+    for (int Shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((A >> Shift) & 0xFF) - static_cast<int>((B >> Shift) & 0xFF)) >
+          Within)
+        return false;
+    return true;
+  }
+
+  TComboBox* Combo = nullptr;
+};
+
+TEST_P(ComboBoxFace, FollowsColorAndGreysTheTextWhenDisabled) {
+  Show();
+  const TFace Enabled = Look();
+  EXPECT_EQ(Enabled.Middle, ColorToRGB(clInfoBk));
+  EXPECT_TRUE(Near(Enabled.Darkest, ColorToRGB(clWindowText), 0x50)) << std::hex << Enabled.Darkest;
+
+  Combo->SetEnabled(false);
+  const TFace Disabled = Look();
+  EXPECT_EQ(Disabled.Middle, ColorToRGB(clInfoBk));
+  EXPECT_TRUE(Near(Disabled.Darkest, ColorToRGB(clGrayText), 0x30)) << std::hex << Disabled.Darkest;
+
+  Combo->SetColor(clBtnFace);
+  EXPECT_EQ(Look().Middle, ColorToRGB(clBtnFace));
+  Combo->SetEnabled(true);
+  Combo->SetColor(clWindow);
+  EXPECT_EQ(Look().Middle, ColorToRGB(clWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyleWithAField, ComboBoxFace,
+                         testing::Values(csDropDown, csSimple, csDropDownList),
+                         [](const testing::TestParamInfo<TComboBoxStyle>& Info) {
+                           return std::string(StyleName(Info.param));
+                         });
 
 }  // namespace

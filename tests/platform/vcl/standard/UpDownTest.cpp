@@ -230,6 +230,28 @@ TEST_F(AssociateTest, WhatTheUserTypesIsThePositionWhenItIsANumberInTheRange) {
   }
 }
 
+// The up-down follows its associate: each number in the range that the text comes to be is the
+// position from then on, also while a later text is none, whoever reads it when.
+TEST_F(AssociateTest, ATextThatIsNoPositionLeavesTheLastOneThatWas) {
+  Arrows->SetAssociate(Edit);
+  Arrows->SetPosition(8);
+  Show();
+  Edit->SetText("28");  // as a paste puts it there
+  Edit->SetText("200");
+  EXPECT_EQ(Edit->Text(), "200");
+  EXPECT_EQ(Arrows->Position(), 28);
+
+  Focus(Edit);
+  Edit->SelectAll();
+  SendText("45");  // "4", then "45"
+  SendText("0");   // "450"
+  SendText("x");
+  EXPECT_EQ(Edit->Text(), "450x");
+  EXPECT_EQ(Arrows->Position(), 45);
+  ClickArrow(btNext);
+  EXPECT_EQ(Edit->Text(), "46") << "the step goes on from there";
+}
+
 TEST_F(AssociateTest, ThousandsAreGroupedInTheTextAndReadBack) {
   Arrows->SetMax(30000);
   Arrows->SetAssociate(Edit);
