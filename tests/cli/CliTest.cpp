@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "fixtures/Archives.h"
+#include "fixtures/LongWords.h"
+#include "reference/ReferenceConversion.h"
 
 namespace {
 
@@ -271,6 +273,38 @@ TEST_F(Cli, CompressedFilesAndArchives) {
   EXPECT_EQ(mixed.out,
             "alpha\t2\nbeta\t1\ncat\t1\nepsilon\t1\ngamma\t1\nhello\t1\nmat\t1\nsat\t1\n"
             "the\t2\nzebra\t2\n");
+}
+
+// The list of an input that ends in a word longer than a scan block, right at a multiple of the
+// block or of a page, is the reference's: for a file, standard input and the text of an archive,
+// on one thread and on several.
+TEST_F(Cli, AWordLongerThanABlockThatEndsTheInputIsListed) {
+  std::mt19937 random(4096);
+  for (std::size_t end : {128, 256, 4096, 65536}) {
+    for (std::size_t length : {60, 100, 200}) {
+      if (length > end) continue;
+      for (const char* after : {"", "\n"}) {
+        const std::string text = fixtures::EndingInALongWord(random, end, length, after);
+        std::string expected;
+        for (const std::string& word : reference::Convert({text}, 3)) expected += word + "\n";
+        Write("in.txt", text);
+        Write("in.tar", Make(Format::kTar, Filter::kNone, {{"in.txt", text}}));
+        Write("in.gz", Make(Format::kRaw, Filter::kGzip, {{"text", text}}));
+        for (const auto& [args, prefix] : {std::pair<std::string, std::string>{"in.txt", ""},
+                                           {"-j 4 in.txt", ""},
+                                           {"< in.txt", ""},
+                                           {"-j 4", "cat in.txt | "},
+                                           {"in.tar", ""},
+                                           {"-j 4 in.gz", ""}}) {
+          SCOPED_TRACE(::testing::Message() << prefix << args << ": a word of " << length
+                                            << " letters ending at " << end);
+          const Result result = Run("--lf " + args, prefix);
+          EXPECT_EQ(result.status, 0);
+          EXPECT_EQ(result.out, expected);
+        }
+      }
+    }
+  }
 }
 
 // Damaged data ends the run with one line naming the file, and the member, and writes nothing.
