@@ -217,17 +217,18 @@ struct WordFileWriter::Impl {
   int Descriptor() const { return inPlace ? inPlace->Get() : file->Descriptor(); }
 
   void Write(std::string_view bytes) {
-    if (const int error = WriteAll(Descriptor(), bytes)) throw WordFileError(name, error);
+    if (const int error = WriteAll(Descriptor(), bytes)) throw WordFileError(name, error, true);
   }
 
   void Commit() {
+    // What a full disk holds back may show only when the file is flushed or closed.
     if (inPlace) {
-      if (const int error = inPlace->Close()) throw WordFileError(name, error);
+      if (const int error = inPlace->Close()) throw WordFileError(name, error, true);
       return;
     }
-    int error = ::fsync(file->Descriptor()) == 0 ? 0 : errno;
-    if (error == 0) error = file->Install(destination.path, destination.exists);
-    if (error != 0) throw WordFileError(name, error);
+    if (::fsync(file->Descriptor()) != 0) throw WordFileError(name, errno, true);
+    if (const int error = file->Install(destination.path, destination.exists))
+      throw WordFileError(name, error);
   }
 
   std::string name;
@@ -264,10 +265,12 @@ std::string FormatWordList(const WordList& words, LineEnding ending) {
   return words.Format(ending == LineEnding::CrLf ? "\r\n" : "\n");
 }
 
-WordFileError::WordFileError(std::string fileName, int errorNumber)
-    : std::runtime_error("cannot create '" + fileName + "': " + std::strerror(errorNumber)),
+WordFileError::WordFileError(std::string fileName, int errorNumber, bool writing)
+    : std::runtime_error(std::string(writing ? "cannot write '" : "cannot create '") +
+                         ShownName(fileName) + "': " + std::strerror(errorNumber)),
       fileName_(std::move(fileName)),
-      errorNumber_(errorNumber) {}
+      errorNumber_(errorNumber),
+      writing_(writing) {}
 
 void SaveWordFile(const std::vector<std::string>& words, std::string_view outputName,
                   LineEnding ending) {

@@ -19,16 +19,21 @@ std::string FormatWordList(const std::vector<std::string>& words,
                            LineEnding ending = LineEnding::CrLf);
 std::string FormatWordList(const WordList& words, LineEnding ending = LineEnding::CrLf);
 
-// A save that failed; what() reads "cannot create 'NAME': REASON".
+// A save that failed: what() reads "cannot create 'NAME': REASON" when the file could not be
+// made or opened, "cannot write 'NAME': REASON" when writing it failed (a full disk, a file too
+// large), the name shown as ShownName (Text.h) shows it.
 class WordFileError : public std::runtime_error {
  public:
-  WordFileError(std::string fileName, int errorNumber);
+  WordFileError(std::string fileName, int errorNumber, bool writing = false);
   const std::string& FileName() const noexcept { return fileName_; }
   int ErrorNumber() const noexcept { return errorNumber_; }
+  // Whether the file was made and writing it failed.
+  bool Writing() const noexcept { return writing_; }
 
  private:
   std::string fileName_;
   int errorNumber_;
+  bool writing_;
 };
 
 // Saves the list under the trimmed output name. An existing regular file is replaced as a whole

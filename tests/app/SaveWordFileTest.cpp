@@ -195,7 +195,7 @@ TEST_F(SaveWordFile, FailedWriteLeavesTheEarlierFileAsItWas) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(message, "cannot create '" + path + "': File too large");
+  EXPECT_EQ(message, "cannot write '" + path + "': File too large");
   EXPECT_EQ(Read(path), "earlier\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
 }
