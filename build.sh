@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox fonts-liberation2 fonts-dejavu-core locales
-          clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed)
+          clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed
+          zlib1g-dev)
 
 install_missing() {
   local missing=()
