@@ -2,10 +2,24 @@
 
 namespace gleaner::conversion {
 
+namespace {
+
+// The word in lower case: itself where it is (a long word that a stream keeps is lowered where
+// it is kept), else lowered into `out`.
+const Byte* Lowered(const Byte* s, std::size_t length, std::vector<Byte>& out) {
+  Byte upper = 0;
+  for (std::size_t i = 0; i < length; ++i) upper |= Byte(~s[i]);
+  if ((upper & 0x20) == 0) return s;
+  out.resize(length);
+  LowerWord(s, length, out.data());
+  return out.data();
+}
+
+}  // namespace
+
 void TableSink::AddLong(const Byte* s, std::size_t length) {
-  lower_.resize(length);
-  LowerWord(s, length, lower_.data());
-  table_.AddLong(lower_.data(), length, HashLong(lower_.data(), length), member_);
+  const Byte* lower = Lowered(s, length, lower_);
+  table_.AddLong(lower, length, HashLong(lower, length), member_);
   Settle();
 }
 
@@ -17,9 +31,8 @@ CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member)
       cache_(std::size_t{1} << kCacheBits, Token{{0, 0}, 0, 0}) {}
 
 void CountingSink::AddLong(const Byte* s, std::size_t length) {
-  lower_.resize(length);
-  LowerWord(s, length, lower_.data());
-  table_.AddCountedLong(lower_.data(), length, HashLong(lower_.data(), length), 1, member_);
+  const Byte* lower = Lowered(s, length, lower_);
+  table_.AddCountedLong(lower, length, HashLong(lower, length), 1, member_);
 }
 
 void CountingSink::Flush() {
