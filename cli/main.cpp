@@ -488,22 +488,11 @@ unsigned Threads(const Settings& settings) {
   return settings.threads != 0 ? settings.threads : CoreCount();
 }
 
-gleaner::WordList Collect(const Settings& settings) {
-  const std::vector<Named> inputs = LookAtInputs(settings);
-  gleaner::WordCollector::Options options{Threads(settings)};
-  options.counts = settings.Counting();
-  gleaner::WordCollector collector(settings.minimum, options);
-  std::uint64_t total = 0;
-  bool streams = false;
-  for (const Named& input : inputs) {
-    total += input.size;
-    streams = streams || input.size == 0;
-  }
-  ReadCount read(collector);
-  ProgressBar progress([&] { return read.Done(); }, streams ? 0 : total);
+// Scans the inputs one after another, as their turn comes. Plain files are scanned together, as
+// many at a time as may be open at once; each of the others on its own.
+void ScanInputs(gleaner::WordCollector& collector, const std::vector<Named>& inputs,
+                ReadCount& read) {
   gleaner::StreamScanner scanner;
-  // Plain files are scanned together, as many at a time as may be open at once; each of the
-  // others on its own, as its turn comes.
   const std::size_t most = std::min<std::size_t>(OpenFilesAllowed() / 2, 256);
   std::vector<std::unique_ptr<Input>> files;
   const auto scanFiles = [&] {
@@ -532,6 +521,23 @@ gleaner::WordList Collect(const Settings& settings) {
       input->ScanStream(collector, scanner);
   }
   if (!files.empty()) scanFiles();
+}
+
+gleaner::WordList Collect(const Settings& settings) {
+  const std::vector<Named> inputs = LookAtInputs(settings);
+  gleaner::WordCollector::Options options{Threads(settings)};
+  options.counts = settings.Counting();
+  gleaner::WordCollector collector(settings.minimum, options);
+  std::uint64_t total = 0;
+  bool streams = false;
+  for (const Named& input : inputs) {
+    total += input.size;
+    streams = streams || input.size == 0;
+  }
+  ReadCount read(collector);
+  ProgressBar progress([&] { return read.Done(); }, streams ? 0 : total);
+  // The blocks of the streams are given back before the list is sorted.
+  ScanInputs(collector, inputs, read);
   return collector.FinishList();
 }
 
