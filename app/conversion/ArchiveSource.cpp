@@ -348,7 +348,7 @@ class GzipLayer final : public Layer {
   // Reads more input after what is left of it.
   void Refill() {
     const std::size_t left = stream_.avail_in;
-    std::memmove(input_.data(), stream_.next_in, left);
+    if (left > 0) std::memmove(input_.data(), stream_.next_in, left);
     const std::size_t got = below_.Read(input_.data() + left, input_.size() - left);
     belowEnded_ = got == 0;
     stream_.next_in = reinterpret_cast<Bytef*>(input_.data());

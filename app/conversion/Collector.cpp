@@ -85,9 +85,14 @@ struct WordCollector::Impl {
     }
   }
 
-  void Scan(std::span<const Piece> pieces) {
+  static std::size_t Bytes(std::span<const Piece> pieces) {
     std::uint64_t total = 0;
     for (const Piece& piece : pieces) total += piece.Size();
+    return std::size_t(total);
+  }
+
+  void Scan(std::span<const Piece> pieces) {
+    const std::uint64_t total = Bytes(pieces);
     // Text has about as many distinct words as a few times the square root of its length; a
     // table made that large at once does not grow again and again while the threads wait.
     table->Reserve(std::size_t(8 * std::sqrt(double(total))));
@@ -123,7 +128,7 @@ struct WordCollector::Impl {
     const Piece* piece = pieces.data();
     try {
       GrowthGate gate(*table, 1);
-      Sink sink(*table, gate, 0);
+      Sink sink(*table, gate, 0, Bytes(pieces));
       for (const ChunkRef& chunk : chunks) {
         piece = &pieces[chunk.piece];
         if (piece->startsInput && chunk.index == 0) inTag = false;
@@ -163,7 +168,7 @@ struct WordCollector::Impl {
                   TagStates& states, GrowthGate& gate, std::atomic<std::size_t>& next,
                   unsigned self, const Piece*& last) {
     ThreadTeam& team = *this->team;
-    Sink sink(*table, gate, self);
+    Sink sink(*table, gate, self, Bytes(pieces));
     for (std::size_t i; !team.Failing() && (i = next.fetch_add(1)) < chunks.size();) {
       const Piece& piece = pieces[chunks[i].piece];
       last = &piece;

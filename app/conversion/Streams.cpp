@@ -149,6 +149,7 @@ class RunJoiner {
 
  private:
   void Hold(std::string_view bytes) {
+    if (bytes.empty()) return;
     run_.Reserve(held_ + bytes.size());
     std::memcpy(run_.Data() + held_, bytes.data(), bytes.size());
     held_ += bytes.size();

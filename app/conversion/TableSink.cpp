@@ -1,5 +1,8 @@
 #include "app/conversion/TableSink.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace gleaner::conversion {
 
 namespace {
@@ -23,12 +26,22 @@ void TableSink::AddLong(const Byte* s, std::size_t length) {
   Settle();
 }
 
-CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member)
+namespace {
+
+// A place for about every 64 bytes of text, from 64 places up to 2 to the `most`.
+unsigned CacheBits(std::size_t text, unsigned most) {
+  return std::clamp(unsigned(std::bit_width(text / 64)), 6u, most);
+}
+
+}  // namespace
+
+CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text)
     : table_(table),
       gate_(gate),
       member_(member),
       lookout_(table.ShortCountLookout()),
-      cache_(std::size_t{1} << kCacheBits, Token{{0, 0}, 0, 0}) {}
+      cacheShift_(64 - CacheBits(text, kMostCacheBits)),
+      cache_(std::size_t{1} << (64 - cacheShift_), Token{{0, 0}, 0, 0}) {}
 
 void CountingSink::AddLong(const Byte* s, std::size_t length) {
   const Byte* lower = Lowered(s, length, lower_);

@@ -78,7 +78,7 @@ TEST(ScanStream, APrefixedSourceGivesItsHeadAndThenTheRest) {
   }
 }
 
-// A block without one byte to cut after grows until there is one.
+// A run without a place to cut, far longer than a block, is held until it ends.
 TEST(ScanStream, ABlockWithNothingToCutGrows) {
   const std::string text = "start " + std::string(100000, 'Q') + " end<i\n>tag";
   gleaner::WordCollector collector(1, {});
