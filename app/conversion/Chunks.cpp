@@ -143,6 +143,19 @@ class FileWindow {
 
   static constexpr std::uint64_t kNone = ~std::uint64_t{0};
 
+  // Where the run of letters that holds the bytes before and at `at` begins, no earlier than
+  // `begin`, when a chunk may be cut there; kNone otherwise.
+  std::uint64_t RunStart(std::uint64_t at, std::uint64_t begin) const {
+    if (at >= base_ + got_) return kNone;
+    const Byte* bytes = BytesOf(buffer_.Data());
+    const auto Letter = [&](std::uint64_t x) { return IsLetter(bytes[std::size_t(x - base_)]); };
+    if (!Letter(at - 1) || !Letter(at)) return kNone;
+    std::uint64_t start = at - 1;
+    while (start > begin && Letter(start - 1)) --start;
+    if (start > begin && !CutsAt(bytes, got_, std::size_t(start - base_), true)) return kNone;
+    return start;
+  }
+
   // Where the bytes held end: the file's end, where it shrank.
   std::uint64_t End() const { return base_ + got_; }
   std::string_view Text(std::uint64_t begin, std::uint64_t end) const {
@@ -160,8 +173,8 @@ class FileWindow {
 
 }  // namespace
 
-std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                               ByteBuffer& buffer) {
+FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
+                        ByteBuffer& buffer) {
   // Bytes past the chunk's nominal end, read with it to find the cut that ends it.
   constexpr std::size_t kLookahead = 4096;
   const std::uint64_t from = std::uint64_t(index) * size;
@@ -175,9 +188,38 @@ std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index
   // there is none up to the next chunk's start, this chunk is empty.
   std::uint64_t begin = 0;
   if (index > 0 && (begin = window.FirstCut(from, nominalEnd)) == FileWindow::kNone) return {};
-  const std::uint64_t end =
-      nominalEnd == fileSize ? fileSize : window.FirstCut(nominalEnd, fileSize);
-  return window.Text(begin, std::max(begin, std::min(end, window.End())));
+  // Only a run of letters goes on this far past the nominal end without a place to cut.
+  const std::uint64_t far = nominalEnd + std::max<std::uint64_t>(size, kLookahead);
+  std::uint64_t end = fileSize;
+  if (nominalEnd < fileSize) {
+    end = window.FirstCut(nominalEnd, std::min(far, fileSize));
+    if (end == FileWindow::kNone) {
+      if (const std::uint64_t run = window.RunStart(far, begin); run != FileWindow::kNone)
+        return {window.Text(begin, run), run};
+      end = window.FirstCut(far, fileSize);
+    }
+  }
+  return {window.Text(begin, std::max(begin, std::min(end, window.End())))};
+}
+
+std::string_view ReadRun(int fd, std::uint64_t from, bool keep, ByteBuffer& buffer,
+                         std::uint64_t& length) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  length = 0;
+  for (;;) {
+    const std::size_t at = keep ? std::size_t(length) : 0;
+    buffer.Reserve(at + kPiece);
+    char* const piece = buffer.Data() + at;
+    const std::size_t got = ReadAt(fd, from + length, kPiece, piece);
+    std::size_t letters = 0;
+    while (letters < got && IsLetter(Byte(piece[letters]))) {
+      piece[letters] = char(LowerAscii(Byte(piece[letters])));
+      ++letters;
+    }
+    length += letters;
+    if (letters < got || got < kPiece) break;
+  }
+  return keep ? std::string_view(buffer.Data(), std::size_t(length)) : std::string_view();
 }
 
 Byte LastTagMark(const Byte* begin, const Byte* end) {

@@ -36,12 +36,28 @@ std::size_t CutAt(std::string_view text, std::size_t at);
 // The first cut after `at` and no later than `last`; npos when there is none.
 std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last);
 
+// A chunk of a file: its text, and `run`, where a run of letters begins that the chunk ends in
+// when the run goes on too far to be read with the rest (a word, or the inside of a tag); kNoRun
+// when there is none. The chunk ends with the run, which ReadRun reads once the scan knows
+// whether it is inside a tag.
+constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
+struct FileChunk {
+  std::string_view text;
+  std::uint64_t run = kNoRun;
+};
+
 // The chunk `index` of chunks of about `size` bytes of an open file: the bytes from the first cut
 // after index * size to the first cut after the next chunk's start, read with pread into
 // `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
 // Throws std::system_error when reading fails.
-std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                               ByteBuffer& buffer);
+FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
+                        ByteBuffer& buffer);
+
+// The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
+// read into `buffer` and given in lower case; otherwise only read past, with little memory.
+// `length` is set to the run's length. Throws std::system_error when reading fails.
+std::string_view ReadRun(int fd, std::uint64_t from, bool keep, ByteBuffer& buffer,
+                         std::uint64_t& length);
 
 // The last '<' or '>' of [begin, end), or 0 when there is neither.
 Byte LastTagMark(const Byte* begin, const Byte* end);

@@ -70,13 +70,13 @@ struct WordCollector::Impl {
   }
 
   // The bytes of a chunk: in place for text, read into the member's buffer for a file.
-  std::string_view Fetch(const Piece& piece, std::size_t index, unsigned member) {
+  FileChunk Fetch(const Piece& piece, std::size_t index, unsigned member) {
     if (piece.fd < 0) {
       // Where there is no cut up to the next chunk's start, this chunk is empty: a run longer
       // than a chunk belongs to the chunk that it starts in.
       const std::size_t from = CutWithin(piece.text, index * chunkSize, (index + 1) * chunkSize);
       if (from == std::string_view::npos) return {};
-      return piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from);
+      return {piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from)};
     }
     try {
       return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member]);
@@ -116,6 +116,21 @@ struct WordCollector::Impl {
       alone ? ScanAlone<TableSink>(pieces, chunks) : ScanTogether<TableSink>(pieces, chunks);
   }
 
+  // The run of letters that a chunk of a file ends in: read past inside a tag, where nothing of
+  // it counts, and read and scanned outside one, where it is a word.
+  template <class Sink>
+  void ScanRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink, unsigned member) {
+    std::uint64_t length = 0;
+    std::string_view run;
+    try {
+      run = ReadRun(piece.fd, from, !inTag, buffers[member], length);
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
+    ScanText(BytesOf(run), BytesOf(run) + run.size(), inTag, filter, sink);
+    scanned.fetch_add(length, std::memory_order_relaxed);
+  }
+
   // Memory that runs out while a file is scanned is a failure of that file's.
   [[noreturn]] static void OutOfMemoryIn(const Piece& piece) {
     if (piece.fd >= 0) throw InputError(piece.input, ENOMEM);
@@ -132,9 +147,11 @@ struct WordCollector::Impl {
       for (const ChunkRef& chunk : chunks) {
         piece = &pieces[chunk.piece];
         if (piece->startsInput && chunk.index == 0) inTag = false;
-        const std::string_view text = Fetch(*piece, chunk.index, 0);
+        const FileChunk fetched = Fetch(*piece, chunk.index, 0);
+        const std::string_view text = fetched.text;
         ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
         scanned.fetch_add(text.size(), std::memory_order_relaxed);
+        if (fetched.run != kNoRun) ScanRun(*piece, fetched.run, inTag, sink, 0);
       }
       sink.Flush();
     } catch (const std::bad_alloc&) {
@@ -174,13 +191,14 @@ struct WordCollector::Impl {
       last = &piece;
       // Nothing that can fail comes between taking the chunk and settling its state, which
       // the threads after it wait for, but reading it.
-      std::string_view text;
+      FileChunk fetched;
       std::exception_ptr failure;
       try {
-        text = Fetch(piece, chunks[i].index, self);
+        fetched = Fetch(piece, chunks[i].index, self);
       } catch (...) {
         failure = std::current_exception();
       }
+      const std::string_view text = fetched.text;
       const Byte* begin = BytesOf(text);
       const Byte* end = begin + text.size();
       bool state =
@@ -188,6 +206,7 @@ struct WordCollector::Impl {
       if (failure) std::rethrow_exception(failure);
       ScanText(begin, end, state, filter, sink);
       scanned.fetch_add(text.size(), std::memory_order_relaxed);
+      if (fetched.run != kNoRun) ScanRun(piece, fetched.run, state, sink, self);
     }
     sink.Flush();
   }

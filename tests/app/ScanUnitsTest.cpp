@@ -185,7 +185,8 @@ class FileChunks : public ::testing::Test {
   FILE* file_ = nullptr;
 };
 
-// A file read a chunk at a time is cut where the same text in memory is.
+// A file read a chunk at a time is cut where the same text in memory is; a chunk that ends in a
+// run of letters too long to read with it gives the run apart, read in lower case.
 TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   std::mt19937 random(9);
   std::string text = RandomBytes(random, 20000);
@@ -197,16 +198,38 @@ TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
     SCOPED_TRACE(size);
     conversion::ByteBuffer buffer;
+    conversion::ByteBuffer runBuffer;
     std::string joined;
+    std::size_t runs = 0;
     for (std::size_t k = 0; k * size < text.size(); ++k) {
       const std::size_t from = conversion::CutAt(text, k * size);
       const std::size_t to = conversion::CutAt(text, (k + 1) * size);
-      const std::string_view chunk =
+      const conversion::FileChunk chunk =
           conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer);
-      ASSERT_EQ(chunk, std::string_view(text).substr(from, to - from)) << "chunk " << k;
-      joined += chunk;
+      std::string read(chunk.text);
+      if (chunk.run != conversion::kNoRun) {
+        ++runs;
+        ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
+        std::uint64_t length = 0;
+        const std::string_view run =
+            conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
+        ASSERT_EQ(run.size(), length);
+        std::uint64_t passed = 0;
+        conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
+        EXPECT_EQ(passed, length) << "a run read past";
+        std::string expected = text.substr(chunk.run, run.size());
+        for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
+        ASSERT_EQ(run, expected) << "the run of chunk " << k;
+        read += text.substr(chunk.run, run.size());
+      }
+      ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
+      joined += read;
     }
     EXPECT_EQ(joined, text);
+    // The run of 9000 letters, beyond what small chunks read ahead.
+    if (size < 4096) {
+      EXPECT_GE(runs, 1u);
+    }
   }
 }
 
@@ -214,9 +237,9 @@ TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
 TEST_F(FileChunks, AFileThatShrankEndsEarly) {
   Write("alpha beta gamma");
   conversion::ByteBuffer buffer;
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer), "alpha beta ");
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer), "gamma");
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer), "");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer).text, "alpha beta ");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer).text, "gamma");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer).text, "");
 }
 
 TEST_F(FileChunks, AReadThatFailsThrows) {
