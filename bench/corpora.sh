@@ -6,11 +6,15 @@
 #   - word counts, against tr | sort | uniq -c;
 #   - the merge of the lists of 16 parts of the corpus, against sort -m -u (and, with counts,
 #     against sort -m | uniq -c, which counts the lists that hold each word as --merge --counts
-#     does for lists without counts).
+#     does for lists without counts);
+#   - a tar archive of 50,000 small members, against tar -xO, which unpacks them to standard
+#     output (target: within 3x);
+#   - the peak memory of inputs of one run of 256 MB without a place to cut: a word, and the
+#     inside of a tag (target: within a fixed allowance plus the longest word listed).
 #   bench/corpora.sh [SIZE_MB] [RUNS]   corpus size in megabytes (default 1000), runs of each
 #                                       measurement (default 5; the pipelines at most 3); medians
 # Needs gzip and zstd (Debian packages gzip and zstd) to make the compressed corpora, which are
-# kept in bench/out/ with the others.
+# kept in bench/out/ with the others, and GNU tar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -106,5 +110,43 @@ size=$(stat -c %s "$real")
 measure "gleaner-cli --counts of the parts" "$runs" "$cli" --counts --lf "$parts"/part??
 echo
 same "gleaner-cli --merge of counts" "gleaner-cli --counts of the parts"
+
+# 50,000 members of about 1 KB each, cut from the corpus.
+members=$out/members-50000.tar
+if [[ ! -s $members ]]; then
+  echo "making $members"
+  rm -rf "$out/members"
+  mkdir -p "$out/members"
+  head -c 50000000 "$real" | split -b 1000 -a 5 -d - "$out/members/m"
+  tar -cf "$members.part" -C "$out/members" . && mv "$members.part" "$members"
+  rm -rf "$out/members"
+fi
+size=$(stat -c %s "$members")
+echo "tar archive of 50,000 members ($size bytes)"
+sink=/dev/null measure "tar -xO" "$runs" tar -xOf "$members"
+peer=$wall
+echo
+measure "gleaner-cli ARCHIVE" "$runs" "$cli" --lf "$members"
+printf '   %6.2fx tar -xO (target: at most 3x)\n' "$(ratio "$wall" "$peer")"
+measure "gleaner-cli -j 1 ARCHIVE" "$runs" "$cli" --lf -j 1 "$members"
+printf '   %6.2fx tar -xO\n' "$(ratio "$wall" "$peer")"
+
+# One run of 256 MB: a word, which is listed, and the inside of a tag, which is not.
+word=$out/word-256MB.txt
+tag=$out/tag-256MB.txt
+if [[ ! -s $word ]]; then
+  echo "making $word and $tag"
+  head -c 268435456 /dev/zero | tr '\0' a >"$word"
+  { printf '<'; cat "$word"; printf '>'; } >"$tag"
+fi
+size=$(stat -c %s "$word")
+echo "one run of 256 MB (the word listed is $((size / 1048576)) MiB)"
+for input in "$word" "$tag"; do
+  name=$(basename "$input" .txt)
+  measure "gleaner-cli $name" "$slow" "$cli" --lf "$input"
+  echo
+  measure "cat | gleaner-cli $name" "$slow" bash -c 'cat "$1" | "$0" --lf' "$cli" "$input"
+  echo
+done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 rm -f "$out"/result-*.txt

@@ -21,10 +21,12 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,11 +223,52 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
 }
 
 std::string Describe(const std::string& file) {
-  return file == "-" ? std::string("standard input") : "'" + file + "'";
+  return file == "-" ? std::string("standard input") : "'" + gleaner::ShownName(file) + "'";
 }
 
-// One input, known by its first bytes: a regular file, which the collector reads in parts as it
-// scans them; a stream; or either of them compressed or an archive, read through libarchive. A
+// A read of the input that `shown` names that failed, or whose scan ran out of memory.
+Failure ReadFailure(const std::string& shown, int errorNumber) {
+  if (errorNumber == ENOMEM) return {"out of memory while reading " + shown};
+  return {"cannot read " + shown + ": " + Reason(errorNumber)};
+}
+
+// How many files may be open at once: what the system allows a process, less a margin for
+// standard streams, the output and temporary files.
+std::size_t OpenFilesAllowed() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 4096;
+  const auto most = std::size_t(limit.rlim_cur);
+  return std::max<std::size_t>(most > 64 ? most - 32 : most / 2, 4);
+}
+
+// An input named on the command line, looked at before any work, so that a missing name or a
+// folder costs nothing and writes nothing; it is opened when its turn comes. Standard input is
+// read once, however often it is named.
+struct Named {
+  std::string name;
+  std::uint64_t size = 0;  // of a regular file, for the progress bar
+};
+
+std::vector<Named> LookAtInputs(const Settings& settings) {
+  std::vector<Named> inputs;
+  bool stdinTaken = false;
+  for (const std::string& file : settings.files) {
+    if (file == "-") {
+      if (stdinTaken) continue;
+      stdinTaken = true;
+    }
+    struct stat info {};
+    if ((file == "-" ? ::fstat(STDIN_FILENO, &info) : ::stat(file.c_str(), &info)) != 0)
+      throw Failure{"cannot open " + Describe(file) + ": " + Reason(errno)};
+    if (S_ISDIR(info.st_mode))
+      throw Failure{"cannot open " + Describe(file) + ": " + Reason(EISDIR)};
+    inputs.push_back({file, S_ISREG(info.st_mode) ? std::uint64_t(info.st_size) : 0});
+  }
+  return inputs;
+}
+
+// One input, open, known by its first bytes: a regular file, which the collector reads in parts
+// as it scans them; a stream; or either of them compressed or an archive (ArchiveSource.h). A
 // regular file whose size the system gives as 0 may hold data all the same (the files of
 // /proc), and is read as a stream.
 class Input {
@@ -254,31 +297,33 @@ class Input {
   // A regular file that holds plain text.
   bool IsFile() const { return size_ > 0 && !archive_; }
   bool IsArchive() const { return archive_; }
-  // What the input takes of the progress bar's total: its size, where it has one.
-  std::uint64_t Size() const { return size_; }
   gleaner::WordCollector::InputFile File() const { return {fd_, size_}; }
   const std::string& Name() const { return name_; }
+  // The open file, which the caller closes from now on.
+  int TakeDescriptor() { return std::exchange(fd_, -1); }
 
   // A plain stream, scanned as one input.
-  void ScanStream(gleaner::WordCollector& collector) {
+  void ScanStream(gleaner::WordCollector& collector, gleaner::StreamScanner& streams) {
     gleaner::DescriptorSource source(fd_);
     gleaner::PrefixedSource stream(std::move(head_), source);
     try {
-      gleaner::ScanStream(collector, stream);
+      streams.Scan(collector, stream);
     } catch (const std::system_error& error) {
-      throw ReadFailure(error);
+      throw ReadFailure(Describe(name_), error.code().value());
+    } catch (const std::bad_alloc&) {
+      throw ReadFailure(Describe(name_), ENOMEM);
     }
   }
 
-  // Every member of an archive, each scanned as an input of its own; `reading` is told of the
-  // reader while it reads.
-  void ScanArchive(gleaner::WordCollector& collector,
+  // Every text of a compressed input or an archive, each scanned as an input of its own;
+  // `reading` is told of the reader while it reads.
+  void ScanArchive(gleaner::WordCollector& collector, gleaner::StreamScanner& streams,
                    const std::function<void(const gleaner::ArchiveReader*)>& reading) {
-    ForEachMember(reading,
-                  [&](gleaner::ByteSource& member) { gleaner::ScanStream(collector, member); });
+    ForEachMember(reading, [&](gleaner::ByteSource& member) { streams.Scan(collector, member); });
   }
 
-  // The input's bytes, or each member's bytes for an archive, given to `take` one after another.
+  // The input's bytes, or each text's bytes for a compressed input or an archive, given to
+  // `take` one after another.
   void ForEachMember(const std::function<void(const gleaner::ArchiveReader*)>& reading,
                      const std::function<void(gleaner::ByteSource&)>& take) {
     gleaner::DescriptorSource source(fd_);
@@ -303,18 +348,16 @@ class Input {
     } catch (const gleaner::ArchiveError& error) {
       throw Failure{"cannot read " + Describe(name_) + ": " + error.what()};
     } catch (const std::system_error& error) {
-      throw ReadFailure(error);
+      throw ReadFailure(Shown(), error.code().value());
+    } catch (const std::bad_alloc&) {
+      throw ReadFailure(Shown(), ENOMEM);
     }
   }
 
-  // The member being read, empty for a plain input or a compressed text.
-  const std::string& Member() const { return member_; }
+  // The text being read: the input, and the member of an archive.
+  std::string Shown() const { return Describe(name_) + (member_.empty() ? "" : ": " + member_); }
 
  private:
-  Failure ReadFailure(const std::system_error& error) const {
-    return {"cannot read " + Describe(name_) + ": " + Reason(error.code().value())};
-  }
-
   // The first bytes, which tell a compressed input or an archive: read by position from a
   // regular file, taken from a stream (and given back to its scan).
   void ReadHead() {
@@ -441,60 +484,60 @@ class ReadCount {
   const gleaner::ArchiveReader* reader_ = nullptr;
 };
 
-// Every input is opened before any work, so that a bad name costs nothing and writes nothing;
-// standard input is read once, however often it is named.
-std::vector<std::unique_ptr<Input>> OpenInputs(const Settings& settings) {
-  std::vector<std::unique_ptr<Input>> inputs;
-  bool stdinTaken = false;
-  for (const std::string& file : settings.files) {
-    if (file == "-") {
-      if (stdinTaken) continue;
-      stdinTaken = true;
-    }
-    inputs.push_back(std::make_unique<Input>(file));
-  }
-  return inputs;
-}
-
 unsigned Threads(const Settings& settings) {
   return settings.threads != 0 ? settings.threads : CoreCount();
 }
 
+// Scans the inputs one after another, as their turn comes. Plain files are scanned together, as
+// many at a time as may be open at once; each of the others on its own.
+void ScanInputs(gleaner::WordCollector& collector, const std::vector<Named>& inputs,
+                ReadCount& read) {
+  gleaner::StreamScanner scanner;
+  const std::size_t most = std::min<std::size_t>(OpenFilesAllowed() / 2, 256);
+  std::vector<std::unique_ptr<Input>> files;
+  const auto scanFiles = [&] {
+    std::vector<gleaner::WordCollector::InputFile> open;
+    for (const auto& file : files) open.push_back(file->File());
+    read.Begin();
+    try {
+      collector.ScanFiles(open);
+    } catch (const gleaner::InputError& error) {
+      throw ReadFailure(Describe(files[error.Input()]->Name()), error.ErrorNumber());
+    }
+    files.clear();
+  };
+  for (const Named& named : inputs) {
+    auto input = std::make_unique<Input>(named.name);
+    if (input->IsFile()) {
+      files.push_back(std::move(input));
+      if (files.size() == most) scanFiles();
+      continue;
+    }
+    read.Begin();
+    if (input->IsArchive())
+      input->ScanArchive(collector, scanner,
+                         [&](const gleaner::ArchiveReader* reader) { read.Reading(reader); });
+    else
+      input->ScanStream(collector, scanner);
+  }
+  if (!files.empty()) scanFiles();
+}
+
 gleaner::WordList Collect(const Settings& settings) {
-  std::vector<std::unique_ptr<Input>> inputs = OpenInputs(settings);
+  const std::vector<Named> inputs = LookAtInputs(settings);
   gleaner::WordCollector::Options options{Threads(settings)};
   options.counts = settings.Counting();
   gleaner::WordCollector collector(settings.minimum, options);
-  std::vector<gleaner::WordCollector::InputFile> files;
-  std::vector<const Input*> fileInputs;
   std::uint64_t total = 0;
   bool streams = false;
-  for (const auto& input : inputs) {
-    if (input->IsFile()) {
-      files.push_back(input->File());
-      fileInputs.push_back(input.get());
-    }
-    total += input->Size();
-    streams = streams || input->Size() == 0;
+  for (const Named& input : inputs) {
+    total += input.size;
+    streams = streams || input.size == 0;
   }
   ReadCount read(collector);
   ProgressBar progress([&] { return read.Done(); }, streams ? 0 : total);
-  // The plain files first, all at once; then the others, one after another.
-  try {
-    collector.ScanFiles(files);
-  } catch (const gleaner::InputError& error) {
-    throw Failure{"cannot read " + Describe(fileInputs[error.Input()]->Name()) + ": " +
-                  Reason(error.ErrorNumber())};
-  }
-  for (const auto& input : inputs) {
-    if (input->IsFile()) continue;
-    read.Begin();
-    if (input->IsArchive())
-      input->ScanArchive(collector,
-                         [&](const gleaner::ArchiveReader* reader) { read.Reading(reader); });
-    else
-      input->ScanStream(collector);
-  }
+  // The blocks of the streams are given back before the list is sorted.
+  ScanInputs(collector, inputs, read);
   return collector.FinishList();
 }
 
@@ -509,6 +552,9 @@ class Output {
     if (file_) return file_->Write(bytes);
     if (const int error = gleaner::WriteAll(STDOUT_FILENO, bytes))
       throw Failure{"cannot write standard output: " + Reason(error)};
+  }
+  void Write(const gleaner::WordList& words, std::string_view lineEnd) {
+    words.Write(lineEnd, [&](std::string_view part) { Write(part); });
   }
   void Commit() {
     if (file_) file_->Commit();
@@ -526,74 +572,109 @@ gleaner::WordList Finished(gleaner::WordList words, const Settings& settings) {
   return words;
 }
 
-// Merging: each input is a word list, spooled to a file of its own when it is not a regular
-// file, so that the merge can read it twice.
-class ListInputs {
+// A word list to merge, in an open file that it closes, and how a message names it.
+class List {
  public:
-  explicit ListInputs(const Settings& settings) : inputs_(OpenInputs(settings)) {
-    for (const auto& input : inputs_) {
-      if (input->IsFile()) {
-        Add(input->File().fd, input.get(), {});
-        continue;
-      }
-      input->ForEachMember([](const gleaner::ArchiveReader*) {},
-                           [&](gleaner::ByteSource& bytes) { Spool(bytes, *input); });
-    }
+  List(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+  ~List() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  ~ListInputs() {
-    for (int fd : spooled_) ::close(fd);
-  }
-  ListInputs(const ListInputs&) = delete;
-  ListInputs& operator=(const ListInputs&) = delete;
+  List(List&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
+  List& operator=(List&&) = delete;
 
-  const std::vector<int>& Files() const { return files_; }
-  // How a message names input i: the file, and its member.
-  std::string Describe(std::size_t i) const {
-    return ::Describe(owners_[i]->Name()) + (members_[i].empty() ? "" : ": " + members_[i]);
+  int Descriptor() const { return fd_; }
+  const std::string& Shown() const { return shown_; }
+
+ private:
+  int fd_;
+  std::string shown_;
+};
+
+// An empty temporary file for a list.
+int NewListFile() {
+  const int fd = gleaner::OpenTemporaryFile();
+  if (fd < 0) throw Failure{"cannot make a temporary file: " + Reason(errno)};
+  return fd;
+}
+
+void WriteList(int fd, std::string_view bytes) {
+  if (const int error = gleaner::WriteAll(fd, bytes))
+    throw Failure{"cannot write a temporary file: " + Reason(error)};
+}
+
+// The union of the lists, in parts, each a counted list, given to `take`.
+void MergeLists(const std::vector<List>& lists, unsigned threads,
+                const std::function<void(gleaner::WordList&)>& take) {
+  std::vector<int> files;
+  for (const List& list : lists) files.push_back(list.Descriptor());
+  gleaner::ListMerge merge(files);
+  try {
+    merge.Check(threads);
+    merge.Merge(take);
+  } catch (const gleaner::ListLineError& error) {
+    throw Failure{lists[error.Input()].Shown() + ": " + error.what()};
+  } catch (const gleaner::InputError& error) {
+    throw ReadFailure(lists[error.Input()].Shown(), error.ErrorNumber());
+  }
+}
+
+// Lists to merge, however many: they wait in levels, and a level that holds `group` of them is
+// merged into one list of the next level (a temporary file, with counts), so that no more files
+// are open at once than the system allows. A merge of fewer lists than a group is one merge.
+class MergeRounds {
+ public:
+  MergeRounds(unsigned threads, std::size_t group) : threads_(threads), group_(group) {}
+
+  void Add(List list, std::size_t level = 0) {
+    if (levels_.size() == level) levels_.emplace_back();
+    levels_[level].push_back(std::move(list));
+    if (levels_[level].size() < group_) return;
+    List merged(NewListFile(), {});
+    MergeLists(levels_[level], threads_,
+               [&](gleaner::WordList& part) { WriteList(merged.Descriptor(), part.Format("\n")); });
+    levels_[level].clear();
+    Add(std::move(merged), level + 1);
+  }
+
+  // The lists that are left, to be merged at once.
+  std::vector<List> Rest() {
+    std::vector<List> rest;
+    for (std::vector<List>& level : levels_)
+      for (List& list : level) rest.push_back(std::move(list));
+    levels_.clear();
+    return rest;
   }
 
  private:
-  void Add(int fd, const Input* owner, std::string member) {
-    files_.push_back(fd);
-    owners_.push_back(owner);
-    members_.push_back(std::move(member));
-  }
-
-  void Spool(gleaner::ByteSource& bytes, const Input& input) {
-    FILE* spool = std::tmpfile();
-    if (spool == nullptr) throw Failure{"cannot make a temporary file: " + Reason(errno)};
-    const int fd = ::dup(::fileno(spool));
-    std::fclose(spool);
-    if (fd < 0) throw Failure{"cannot make a temporary file: " + Reason(errno)};
-    spooled_.push_back(fd);
-    std::vector<char> buffer(std::size_t{1} << 20);
-    for (std::size_t got; (got = bytes.Read(buffer.data(), buffer.size())) > 0;)
-      if (const int error = gleaner::WriteAll(fd, {buffer.data(), got}))
-        throw Failure{"cannot write a temporary file: " + Reason(error)};
-    Add(fd, &input, input.Member());
-  }
-
-  std::vector<std::unique_ptr<Input>> inputs_;
-  std::vector<int> files_;
-  std::vector<const Input*> owners_;
-  std::vector<std::string> members_;
-  std::vector<int> spooled_;
+  unsigned threads_;
+  std::size_t group_;
+  std::vector<std::vector<List>> levels_;
 };
 
+// Merging: each input is a word list, copied to a temporary file when it is not a regular file,
+// so that the merge can read it twice.
 void Merge(const Settings& settings) {
-  const ListInputs inputs(settings);
-  gleaner::ListMerge merge(inputs.Files());
-  const auto named = [&](auto&& work) {
-    try {
-      work();
-    } catch (const gleaner::ListLineError& error) {
-      throw Failure{inputs.Describe(error.Input()) + ": " + error.what()};
-    } catch (const gleaner::InputError& error) {
-      throw Failure{"cannot read " + inputs.Describe(error.Input()) + ": " +
-                    Reason(error.ErrorNumber())};
+  const unsigned threads = Threads(settings);
+  // Each level of the rounds holds fewer than a group.
+  MergeRounds rounds(threads, std::max<std::size_t>(OpenFilesAllowed() / 8, 2));
+  for (const Named& named : LookAtInputs(settings)) {
+    Input input(named.name);
+    if (input.IsFile()) {
+      rounds.Add(List(input.TakeDescriptor(), Describe(named.name)));
+      continue;
     }
-  };
-  named([&] { merge.Check(Threads(settings)); });
+    input.ForEachMember([](const gleaner::ArchiveReader*) {},
+                        [&](gleaner::ByteSource& bytes) {
+                          List list(NewListFile(), input.Shown());
+                          std::vector<char> buffer(std::size_t{1} << 20);
+                          for (std::size_t got;
+                               (got = bytes.Read(buffer.data(), buffer.size())) > 0;)
+                            WriteList(list.Descriptor(), {buffer.data(), got});
+                          rounds.Add(std::move(list));
+                        });
+  }
+  const std::vector<List> lists = rounds.Rest();
 
   // Only an explicit -m drops words of a list.
   const std::size_t shortest =
@@ -602,22 +683,20 @@ void Merge(const Settings& settings) {
   Output output(settings);
   gleaner::WordList all;
   all.MarkCounted();
-  named([&] {
-    merge.Merge([&](gleaner::WordList& part) {
-      if (shortest > 1 || settings.minimumCount > 1) {
-        gleaner::WordList kept;
-        kept.MarkCounted();
-        for (std::size_t i = 0; i < part.Size(); ++i)
-          if (part[i].size() >= shortest && part.Count(i) >= settings.minimumCount)
-            kept.Append(part[i], part.Count(i));
-        part = std::move(kept);
-      }
-      if (settings.byCount) return all.Append(part);
-      if (!settings.counts) part.DropCounts();
-      output.Write(part.Format(lineEnd));
-    });
+  MergeLists(lists, threads, [&](gleaner::WordList& part) {
+    if (shortest > 1 || settings.minimumCount > 1) {
+      gleaner::WordList kept;
+      kept.MarkCounted();
+      for (std::size_t i = 0; i < part.Size(); ++i)
+        if (part[i].size() >= shortest && part.Count(i) >= settings.minimumCount)
+          kept.Append(part[i], part.Count(i));
+      part = std::move(kept);
+    }
+    if (settings.byCount) return all.Append(part);
+    if (!settings.counts) part.DropCounts();
+    output.Write(part, lineEnd);
   });
-  if (settings.byCount) output.Write(Finished(std::move(all), settings).Format(lineEnd));
+  if (settings.byCount) output.Write(Finished(std::move(all), settings), lineEnd);
   output.Commit();
 }
 
@@ -628,7 +707,7 @@ int Run(const Settings& settings) {
   }
   const gleaner::WordList words = Finished(Collect(settings), settings);
   Output output(settings);
-  output.Write(gleaner::FormatWordList(words, settings.ending));
+  output.Write(words, settings.ending == gleaner::LineEnding::CrLf ? "\r\n" : "\n");
   output.Commit();
   return 0;
 }

@@ -1,12 +1,15 @@
-// ArchiveSource: inputs that are compressed (gzip, bzip2, xz, zstd) or archives (tar and zip,
-// either of them compressed), known by their first bytes, whatever their names, and read through
-// libarchive. Each member of an archive that is a regular file is a text of its own; a
-// compressed file that holds no archive is one text.
+// ArchiveSource: inputs that are compressed (gzip, bzip2, xz, zstd) or archives (tar and zip),
+// known by their first bytes, whatever their names, and read as the texts they hold. A
+// compressed input holds one text; an archive holds its members that are regular files. Each
+// text is read by its content in turn, as a file of its own would be: a compressed member is
+// decompressed, an archive member is read as its members, down to kDeepestNesting levels.
 //
-// An owner opens a reader on a file or a stream, goes from member to member with NextMember and
-// reads each member's bytes from Member, a ByteSource that ScanStream (Streams.h) takes. The
-// unit is kept apart from the rest of the engine, so that only the programs that read archives
-// link libarchive.
+// An owner opens a reader on a file or a stream, goes from text to text with NextMember and
+// reads each text's bytes from Member, a ByteSource that ScanStream (Streams.h) takes. gzip is
+// decompressed here, through zlib, so that the check of each of its members (the CRC and the
+// length of the data) holds; the other formats are read through libarchive, which checks
+// theirs. The unit is kept apart from the rest of the engine, so that only the programs that
+// read archives link these libraries.
 #pragma once
 
 #include <cstddef>
@@ -20,15 +23,26 @@
 
 namespace gleaner {
 
-// How many of its first bytes IsArchive needs to know an input.
+// How many of its first bytes ContentOf needs to know an input.
 constexpr std::size_t kArchiveHeadSize = 512;
 
-// Whether an input that starts with these bytes (its first kArchiveHeadSize, or the whole of a
-// shorter one) is compressed or an archive.
+// How many compressed streams and archives may hold one another; a text nested deeper is
+// damaged input.
+constexpr std::size_t kDeepestNesting = 8;
+
+// What an input is, by its first bytes. A tar archive is known by a valid header: an input that
+// starts with zero blocks is text (of no words, where it is nothing else).
+enum class Content { kText, kGzip, kBzip2, kXz, kZstd, kTar, kZip };
+
+// What an input that starts with these bytes (its first kArchiveHeadSize, or the whole of a
+// shorter one) is.
+Content ContentOf(std::string_view head);
+// Whether it is compressed or an archive.
 bool IsArchive(std::string_view head);
 
-// What is wrong with an archive or its data: the member where it was found (empty for a
-// compressed file that holds one text, or when no member had begun) and the reason, in one line.
+// What is wrong with an archive or its data: where it was found (the names of the members that
+// hold it, outermost first, joined by ": "; empty for the text of a compressed file, or when no
+// member had begun) and the reason, in one line.
 class ArchiveError : public std::runtime_error {
  public:
   ArchiveError(std::string member, std::string reason);
@@ -51,13 +65,14 @@ class ArchiveReader {
   ArchiveReader(const ArchiveReader&) = delete;
   ArchiveReader& operator=(const ArchiveReader&) = delete;
 
-  // Goes on to the next member that is a regular file; false after the last. Throws
+  // Goes on to the next text: the next member that is a regular file, or the text it holds; an
+  // input that is neither compressed nor an archive is one text. False after the last. Throws
   // ArchiveError.
   bool NextMember();
-  // The member's name as the archive gives it, control characters shown as '?'; empty for the
-  // text of a compressed file.
+  // Where the text is: the names of the members that hold it, outermost first, joined by ": ",
+  // each shown as ShownName (Text.h) shows it; empty for the text of a compressed file.
   const std::string& MemberName() const;
-  // The bytes of the member; its reads throw ArchiveError.
+  // The bytes of the text; its reads throw ArchiveError.
   ByteSource& Member();
 
   // The bytes of the input read so far, at most its size for a file; may be read from another

@@ -7,11 +7,58 @@
 
 #include <unistd.h>
 
+#include "app/conversion/References.h"
+
+namespace gleaner::conversion {
+
+namespace {
+
+// Whether the text [0, size) may be cut right before byte x, 0 < x < size. `known`: whether the
+// text ends at `size`, so that a reference near its end is known; otherwise one that may reach
+// past it is taken to run over the cut.
+bool CutsAt(const Byte* text, std::size_t size, std::size_t x, bool known) {
+  if (IsCutByte(text[x - 1])) return true;
+  if (IsLetter(text[x - 1]) && IsLetter(text[x])) return false;
+  // A reference that begins before x and ends after it: each is found again from its '&'.
+  const std::size_t from = x > kReferenceReach ? x - kReferenceReach : 0;
+  for (const Byte* amp = static_cast<const Byte*>(std::memchr(text + from, '&', x - from));
+       amp != nullptr;
+       amp = static_cast<const Byte*>(std::memchr(amp + 1, '&', std::size_t(text + x - amp - 1)))) {
+    const auto at = std::size_t(amp - text);
+    if (!known && at + kReferenceReach > size) return false;
+    if (at + ReferenceLength(amp, text + size) > x) return false;
+  }
+  return true;
+}
+
+const Byte* BytesOf(const char* text) { return reinterpret_cast<const Byte*>(text); }
+
+// The first place in [from, to) where the text may be cut, or `to`; 0 < from.
+std::size_t FindCut(const Byte* text, std::size_t size, std::size_t from, std::size_t to,
+                    bool known) {
+  for (std::size_t x = from; x < to; ++x) {
+    // A run of letters is passed over at once.
+    if (IsLetter(text[x - 1]) && IsLetter(text[x])) continue;
+    if (CutsAt(text, size, x, known)) return x;
+  }
+  return to;
+}
+
+}  // namespace
+
+}  // namespace gleaner::conversion
+
 namespace gleaner {
 
 std::size_t CutLength(std::string_view text) {
-  for (std::size_t i = text.size(); i > 0; --i)
-    if (conversion::IsCutByte(conversion::Byte(text[i - 1]))) return i;
+  using namespace conversion;
+  const Byte* bytes = BytesOf(text.data());
+  const std::size_t size = text.size();
+  if (size > 0 && IsCutByte(bytes[size - 1])) return size;
+  for (std::size_t x = size - std::min<std::size_t>(size, 1); x > 0; --x) {
+    if (IsLetter(bytes[x - 1]) && IsLetter(bytes[x])) continue;
+    if (CutsAt(bytes, size, x, false)) return x;
+  }
   return 0;
 }
 
@@ -21,9 +68,13 @@ namespace gleaner::conversion {
 
 std::size_t CutAt(std::string_view text, std::size_t at) {
   if (at == 0 || at >= text.size()) return std::min(at, text.size());
-  for (std::size_t i = at; i < text.size(); ++i)
-    if (IsCutByte(Byte(text[i]))) return i + 1;
-  return text.size();
+  return FindCut(BytesOf(text.data()), text.size(), at + 1, text.size(), true);
+}
+
+std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last) {
+  if (at == 0 || at >= text.size() || last >= text.size()) return CutAt(text, at);
+  const std::size_t cut = FindCut(BytesOf(text.data()), text.size(), at + 1, last + 1, true);
+  return cut <= last ? cut : std::string_view::npos;
 }
 
 namespace {
@@ -43,49 +94,132 @@ std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   return got;
 }
 
+// The bytes of a file from `base` on, read into a buffer as far as they are needed.
+class FileWindow {
+ public:
+  FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer)
+      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer) {}
+
+  // Reads on until the window holds the file up to `end` or the file ends; false when it ends
+  // first.
+  bool Reach(std::uint64_t end) {
+    end = std::min(end, fileSize_);
+    if (base_ + got_ >= end) return true;
+    if (ended_) return false;
+    const auto want = std::size_t(end - base_);
+    buffer_.Reserve(want);
+    const std::size_t more = ReadAt(fd_, base_ + got_, want - got_, buffer_.Data() + got_);
+    got_ += more;
+    // A file that shrank ends where it ends now.
+    if (got_ < want) {
+      ended_ = true;
+      fileSize_ = base_ + got_;
+    }
+    return !ended_;
+  }
+
+  // The first cut after `after`, up to `last`; the file's end is one. npos when there is none.
+  // Each place is decided by the bytes around it, with the reach of a reference before it, so
+  // that the chunks that look at one place agree on it.
+  std::uint64_t FirstCut(std::uint64_t after, std::uint64_t last) {
+    for (std::uint64_t x = after + 1; x <= last;) {
+      if (base_ + got_ < std::min(x + kReferenceReach + 1, fileSize_)) {
+        // Twice as far as held, so that a long run is read in few reads.
+        Reach(std::max(x + kReferenceReach + 1, base_ + 2 * got_ + 4096));
+      }
+      if (x >= fileSize_) return x == fileSize_ ? x : kNone;
+      // The places decided by the bytes held.
+      const std::uint64_t decided = std::min(
+          {last + 1, fileSize_, base_ + got_ - std::min<std::uint64_t>(got_, kReferenceReach)});
+      const std::uint64_t to = std::max(decided, x + 1);
+      const std::uint64_t cut =
+          base_ + FindCut(BytesOf(buffer_.Data()), got_, std::size_t(x - base_),
+                          std::size_t(to - base_), true);
+      if (cut < to) return cut;
+      x = to;
+    }
+    return kNone;
+  }
+
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+
+  // Where the run of letters that holds the bytes before and at `at` begins, no earlier than
+  // `begin`, when a chunk may be cut there; kNone otherwise.
+  std::uint64_t RunStart(std::uint64_t at, std::uint64_t begin) const {
+    if (at >= base_ + got_) return kNone;
+    const Byte* bytes = BytesOf(buffer_.Data());
+    const auto Letter = [&](std::uint64_t x) { return IsLetter(bytes[std::size_t(x - base_)]); };
+    if (!Letter(at - 1) || !Letter(at)) return kNone;
+    std::uint64_t start = at - 1;
+    while (start > begin && Letter(start - 1)) --start;
+    if (start > begin && !CutsAt(bytes, got_, std::size_t(start - base_), true)) return kNone;
+    return start;
+  }
+
+  // Where the bytes held end: the file's end, where it shrank.
+  std::uint64_t End() const { return base_ + got_; }
+  std::string_view Text(std::uint64_t begin, std::uint64_t end) const {
+    return {buffer_.Data() + (begin - base_), std::size_t(end - begin)};
+  }
+
+ private:
+  int fd_;
+  std::uint64_t fileSize_;
+  std::uint64_t base_;
+  ByteBuffer& buffer_;
+  std::size_t got_ = 0;
+  bool ended_ = false;
+};
+
 }  // namespace
 
-// The first byte in [from, to) of the text that no word or reference contains, or npos.
-std::size_t FindCutByte(std::string_view text, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i)
-    if (IsCutByte(Byte(text[i]))) return i;
-  return std::string_view::npos;
-}
-
-std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                               std::vector<char>& buffer) {
+FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
+                        ByteBuffer& buffer) {
   // Bytes past the chunk's nominal end, read with it to find the cut that ends it.
   constexpr std::size_t kLookahead = 4096;
-  constexpr auto npos = std::string_view::npos;
   const std::uint64_t from = std::uint64_t(index) * size;
   if (from >= fileSize) return {};
-  const std::uint64_t available = fileSize - from;
-  const auto nominal = std::size_t(std::min<std::uint64_t>(size, available));
-  std::size_t want = std::size_t(std::min<std::uint64_t>(available, nominal + kLookahead));
-  if (buffer.size() < want) buffer.resize(want);
-  std::size_t got = ReadAt(fd, from, want, buffer.data());
-  bool ended = got < want || got == available;
+  const std::uint64_t nominalEnd = std::min<std::uint64_t>(from + size, fileSize);
+  // The bytes before the chunk that a reference over its first cut may begin in.
+  FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer);
+  window.Reach(nominalEnd + kLookahead);
 
-  // The chunk before ends, and this one starts, after the first cut byte at its nominal start or
-  // later; where there is none before the next chunk's start, this chunk is empty.
-  std::size_t begin = 0;
-  if (index > 0) {
-    const std::size_t cut = FindCutByte({buffer.data(), got}, 0, std::min(nominal, got));
-    if (cut == npos) return {};
-    begin = cut + 1;
+  // The chunk before ends, and this one starts, at the first cut after its nominal start; where
+  // there is none up to the next chunk's start, this chunk is empty.
+  std::uint64_t begin = 0;
+  if (index > 0 && (begin = window.FirstCut(from, nominalEnd)) == FileWindow::kNone) return {};
+  // Only a run of letters goes on this far past the nominal end without a place to cut.
+  const std::uint64_t far = nominalEnd + std::max<std::uint64_t>(size, kLookahead);
+  std::uint64_t end = fileSize;
+  if (nominalEnd < fileSize) {
+    end = window.FirstCut(nominalEnd, std::min(far, fileSize));
+    if (end == FileWindow::kNone) {
+      if (const std::uint64_t run = window.RunStart(far, begin); run != FileWindow::kNone)
+        return {window.Text(begin, run), run};
+      end = window.FirstCut(far, fileSize);
+    }
   }
-  if (got <= nominal) return {buffer.data() + begin, got - begin};
-  std::size_t cut = FindCutByte({buffer.data(), got}, nominal, got);
-  while (cut == npos && !ended) {
-    want = std::size_t(std::min<std::uint64_t>(available, got + std::max(got, kLookahead)));
-    buffer.resize(want);
-    const std::size_t more = ReadAt(fd, from + got, want - got, buffer.data() + got);
-    ended = got + more < want || got + more == available;
-    cut = FindCutByte({buffer.data(), got + more}, got, got + more);
-    got += more;
+  return {window.Text(begin, std::max(begin, std::min(end, window.End())))};
+}
+
+std::string_view ReadRun(int fd, std::uint64_t from, bool keep, ByteBuffer& buffer,
+                         std::uint64_t& length) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  length = 0;
+  for (;;) {
+    const std::size_t at = keep ? std::size_t(length) : 0;
+    buffer.Reserve(at + kPiece);
+    char* const piece = buffer.Data() + at;
+    const std::size_t got = ReadAt(fd, from + length, kPiece, piece);
+    std::size_t letters = 0;
+    while (letters < got && IsLetter(Byte(piece[letters]))) {
+      piece[letters] = char(LowerAscii(Byte(piece[letters])));
+      ++letters;
+    }
+    length += letters;
+    if (letters < got || got < kPiece) break;
   }
-  const std::size_t end = cut == npos ? got : cut + 1;
-  return {buffer.data() + begin, end - begin};
+  return keep ? std::string_view(buffer.Data(), std::size_t(length)) : std::string_view();
 }
 
 Byte LastTagMark(const Byte* begin, const Byte* end) {

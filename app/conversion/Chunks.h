@@ -1,10 +1,13 @@
 // Chunks: how a text is divided between threads and how each part learns the tag state it starts
 // in, and where a stream may be cut into the texts that a collector takes one after another.
 //
-// A text is cut only right after a byte that no word and no character reference contains (a
-// space, a line break, most punctuation), so its parts scan as the whole does, given the tag
-// state at each cut. That state is set by the part's last '<' or '>', whatever the part started
-// in; only a part without either passes on the state it started in.
+// A text is cut only where its parts scan as the whole does, given the tag state at each cut:
+// right after a byte that no word and no character reference contains (a space, a line break,
+// most punctuation), or between two bytes that are not both letters where no reference runs
+// over (in "x1y2&amp;z", before '1', 'y', '2', '&' and 'z'). So only a run of letters, a word or
+// the inside of a tag, goes on without a place to cut. The tag state at a cut is set by the
+// part's last '<' or '>', whatever the part started in; only a part without either passes on the
+// state it started in.
 #pragma once
 
 #include <atomic>
@@ -12,32 +15,49 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "app/conversion/ByteClass.h"
+#include "app/conversion/Memory.h"
 
 namespace gleaner {
 
-// The length of the longest start of the text that ends with a byte after which no word or
-// reference can go on (a line break, a space, most punctuation); 0 when there is none. A stream
-// read in blocks is handed to WordCollector::ScanContinued cut there, and what is left goes in
-// front of the next block.
+// The length of the longest start of the text that may be cut from the rest, whatever bytes
+// follow the text; 0 when there is none. A stream read in blocks is handed to
+// WordCollector::ScanContinued cut there, and what is left goes in front of the next block.
 std::size_t CutLength(std::string_view text);
 
 }  // namespace gleaner
 
 namespace gleaner::conversion {
 
-// The first cut at or after `at`: the position after the first byte there that no word or
-// reference contains, or the size when there is none. Cuts at 0 and at the size are the ends.
+// The first cut after `at`, or the size when there is none. Cuts at 0 and at the size are the
+// ends.
 std::size_t CutAt(std::string_view text, std::size_t at);
+// The first cut after `at` and no later than `last`; npos when there is none.
+std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last);
+
+// A chunk of a file: its text, and `run`, where a run of letters begins that the chunk ends in
+// when the run goes on too far to be read with the rest (a word, or the inside of a tag); kNoRun
+// when there is none. The chunk ends with the run, which ReadRun reads once the scan knows
+// whether it is inside a tag.
+constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
+struct FileChunk {
+  std::string_view text;
+  std::uint64_t run = kNoRun;
+};
 
 // The chunk `index` of chunks of about `size` bytes of an open file: the bytes from the first cut
-// at or after index * size to the first cut at or after the next chunk's start, read with pread
-// into `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
+// after index * size to the first cut after the next chunk's start, read with pread into
+// `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
 // Throws std::system_error when reading fails.
-std::string_view ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                               std::vector<char>& buffer);
+FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
+                        ByteBuffer& buffer);
+
+// The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
+// read into `buffer` and given in lower case; otherwise only read past, with little memory.
+// `length` is set to the run's length. Throws std::system_error when reading fails.
+std::string_view ReadRun(int fd, std::uint64_t from, bool keep, ByteBuffer& buffer,
+                         std::uint64_t& length);
 
 // The last '<' or '>' of [begin, end), or 0 when there is neither.
 Byte LastTagMark(const Byte* begin, const Byte* end);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "app/conversion/Chunks.h"
@@ -68,10 +70,13 @@ struct WordCollector::Impl {
   }
 
   // The bytes of a chunk: in place for text, read into the member's buffer for a file.
-  std::string_view Fetch(const Piece& piece, std::size_t index, unsigned member) {
+  FileChunk Fetch(const Piece& piece, std::size_t index, unsigned member) {
     if (piece.fd < 0) {
-      const std::size_t from = CutAt(piece.text, index * chunkSize);
-      return piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from);
+      // Where there is no cut up to the next chunk's start, this chunk is empty: a run longer
+      // than a chunk belongs to the chunk that it starts in.
+      const std::size_t from = CutWithin(piece.text, index * chunkSize, (index + 1) * chunkSize);
+      if (from == std::string_view::npos) return {};
+      return {piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from)};
     }
     try {
       return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member]);
@@ -80,9 +85,14 @@ struct WordCollector::Impl {
     }
   }
 
-  void Scan(std::span<const Piece> pieces) {
+  static std::size_t Bytes(std::span<const Piece> pieces) {
     std::uint64_t total = 0;
     for (const Piece& piece : pieces) total += piece.Size();
+    return std::size_t(total);
+  }
+
+  void Scan(std::span<const Piece> pieces) {
+    const std::uint64_t total = Bytes(pieces);
     // Text has about as many distinct words as a few times the square root of its length; a
     // table made that large at once does not grow again and again while the threads wait.
     table->Reserve(std::size_t(8 * std::sqrt(double(total))));
@@ -90,25 +100,63 @@ struct WordCollector::Impl {
     for (std::size_t p = 0; p < pieces.size(); ++p)
       for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});
     const bool alone = wanted == 1 || total < 2 * chunkSize || Team().Size() == 1;
+    // A chunk that had to reach far for its end (a word longer than many chunks) gives its
+    // buffer back, whatever ends the scan.
+    struct Trim {
+      std::vector<ByteBuffer>& buffers;
+      std::size_t most;
+      ~Trim() {
+        for (ByteBuffer& buffer : buffers)
+          if (buffer.Capacity() > most) buffer.Release();
+      }
+    } trim{buffers, 4 * chunkSize + (std::size_t{1} << 16)};
     if (counts)
       alone ? ScanAlone<CountingSink>(pieces, chunks) : ScanTogether<CountingSink>(pieces, chunks);
     else
       alone ? ScanAlone<TableSink>(pieces, chunks) : ScanTogether<TableSink>(pieces, chunks);
   }
 
+  // The run of letters that a chunk of a file ends in: read past inside a tag, where nothing of
+  // it counts, and read and scanned outside one, where it is a word.
+  template <class Sink>
+  void ScanRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink, unsigned member) {
+    std::uint64_t length = 0;
+    std::string_view run;
+    try {
+      run = ReadRun(piece.fd, from, !inTag, buffers[member], length);
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
+    ScanText(BytesOf(run), BytesOf(run) + run.size(), inTag, filter, sink);
+    scanned.fetch_add(length, std::memory_order_relaxed);
+  }
+
+  // Memory that runs out while a file is scanned is a failure of that file's.
+  [[noreturn]] static void OutOfMemoryIn(const Piece& piece) {
+    if (piece.fd >= 0) throw InputError(piece.input, ENOMEM);
+    throw;
+  }
+
   // On the calling thread, chunk after chunk.
   template <class Sink>
   void ScanAlone(std::span<const Piece> pieces, std::span<const ChunkRef> chunks) {
-    GrowthGate gate(*table, 1);
-    Sink sink(*table, gate, 0);
-    for (const ChunkRef& chunk : chunks) {
-      const Piece& piece = pieces[chunk.piece];
-      if (piece.startsInput && chunk.index == 0) inTag = false;
-      const std::string_view text = Fetch(piece, chunk.index, 0);
-      ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
-      scanned.fetch_add(text.size(), std::memory_order_relaxed);
+    const Piece* piece = pieces.data();
+    try {
+      GrowthGate gate(*table, 1);
+      Sink sink(*table, gate, 0, Bytes(pieces));
+      for (const ChunkRef& chunk : chunks) {
+        piece = &pieces[chunk.piece];
+        if (piece->startsInput && chunk.index == 0) inTag = false;
+        const FileChunk fetched = Fetch(*piece, chunk.index, 0);
+        const std::string_view text = fetched.text;
+        ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+        scanned.fetch_add(text.size(), std::memory_order_relaxed);
+        if (fetched.run != kNoRun) ScanRun(*piece, fetched.run, inTag, sink, 0);
+      }
+      sink.Flush();
+    } catch (const std::bad_alloc&) {
+      OutOfMemoryIn(*piece);
     }
-    sink.Flush();
   }
 
   // On every member of the team: each takes the next chunk, learns the tag state it starts in
@@ -121,29 +169,46 @@ struct WordCollector::Impl {
     std::atomic<std::size_t> next{0};
     team.Run([&](unsigned self) {
       const GrowthGate::Member member(gate);
-      Sink sink(*table, gate, self);
-      for (std::size_t i; !team.Failing() && (i = next.fetch_add(1)) < chunks.size();) {
-        const Piece& piece = pieces[chunks[i].piece];
-        // Nothing that can fail comes between taking the chunk and settling its state, which
-        // the threads after it wait for, but reading it.
-        std::string_view text;
-        std::exception_ptr failure;
-        try {
-          text = Fetch(piece, chunks[i].index, self);
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        const Byte* begin = BytesOf(text);
-        const Byte* end = begin + text.size();
-        bool state =
-            states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
-        if (failure) std::rethrow_exception(failure);
-        ScanText(begin, end, state, filter, sink);
-        scanned.fetch_add(text.size(), std::memory_order_relaxed);
+      const Piece* last = pieces.data();
+      try {
+        ScanChunks<Sink>(pieces, chunks, states, gate, next, self, last);
+      } catch (const std::bad_alloc&) {
+        OutOfMemoryIn(*last);
       }
-      sink.Flush();
     });
     inTag = states.EndsInTag();
+  }
+
+  // A member's part of ScanTogether; `last` is the piece of the chunk it took last.
+  template <class Sink>
+  void ScanChunks(std::span<const Piece> pieces, std::span<const ChunkRef> chunks,
+                  TagStates& states, GrowthGate& gate, std::atomic<std::size_t>& next,
+                  unsigned self, const Piece*& last) {
+    ThreadTeam& team = *this->team;
+    Sink sink(*table, gate, self, Bytes(pieces));
+    for (std::size_t i; !team.Failing() && (i = next.fetch_add(1)) < chunks.size();) {
+      const Piece& piece = pieces[chunks[i].piece];
+      last = &piece;
+      // Nothing that can fail comes between taking the chunk and settling its state, which
+      // the threads after it wait for, but reading it.
+      FileChunk fetched;
+      std::exception_ptr failure;
+      try {
+        fetched = Fetch(piece, chunks[i].index, self);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::string_view text = fetched.text;
+      const Byte* begin = BytesOf(text);
+      const Byte* end = begin + text.size();
+      bool state =
+          states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
+      if (failure) std::rethrow_exception(failure);
+      ScanText(begin, end, state, filter, sink);
+      scanned.fetch_add(text.size(), std::memory_order_relaxed);
+      if (fetched.run != kNoRun) ScanRun(piece, fetched.run, state, sink, self);
+    }
+    sink.Flush();
   }
 
   WordList Finish() {
@@ -163,7 +228,7 @@ struct WordCollector::Impl {
   bool counts;
   std::unique_ptr<ThreadTeam> team;
   std::unique_ptr<WordTable> table;
-  std::vector<std::vector<char>> buffers;  // each member's, for the chunks of files
+  std::vector<ByteBuffer> buffers;  // each member's, for the chunks of files
   bool inTag = false;
   std::atomic<std::uint64_t> scanned{0};
 };
@@ -199,6 +264,8 @@ void WordCollector::ScanContinued(std::string_view text) {
 }
 
 void WordCollector::StartInput() { impl_->inTag = false; }
+
+bool WordCollector::InsideTag() const { return impl_->inTag; }
 
 std::uint64_t WordCollector::BytesScanned() const noexcept {
   return impl_->scanned.load(std::memory_order_relaxed);

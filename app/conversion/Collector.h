@@ -29,7 +29,8 @@
 
 namespace gleaner {
 
-// A read of an input of WordCollector::ScanFiles that failed.
+// A read of an input of WordCollector::ScanFiles that failed, or its scan, when memory ran out
+// (ENOMEM).
 class InputError : public std::runtime_error {
  public:
   InputError(std::size_t input, int errorNumber);
@@ -76,12 +77,15 @@ class WordCollector {
     int fd;
     std::uint64_t size;
   };
-  // Whole files, each starting outside a tag. Throws InputError when reading one fails.
+  // Whole files, each starting outside a tag. Throws InputError when reading one fails, or when
+  // memory runs out while one is scanned.
   void ScanFiles(std::span<const InputFile> files);
   // Text that goes on from the text scanned before it.
   void ScanContinued(std::string_view text);
   // The next text starts outside a tag.
   void StartInput();
+  // Whether the text scanned last ended inside a tag, where the next continued text starts.
+  bool InsideTag() const;
 
   // Bytes scanned so far; may be read from another thread while a scan runs.
   std::uint64_t BytesScanned() const noexcept;

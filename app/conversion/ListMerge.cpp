@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -266,6 +267,8 @@ void ListMerge::Check(unsigned threads) {
           }
         }
         inOrder[i] = ordered;
+      } catch (const std::bad_alloc&) {
+        failures[i] = std::make_exception_ptr(InputError(i, ENOMEM));
       } catch (...) {
         failures[i] = std::current_exception();
       }
@@ -282,10 +285,15 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
   std::vector<std::unique_ptr<Cursor>> cursors;
   auto gathered = std::make_unique<GatheredCursor>();
   for (std::size_t i = 0; i < files_.size(); ++i) {
-    if (inOrder_[i])
+    if (inOrder_[i]) {
       cursors.push_back(std::make_unique<FileCursor>(files_[i], i));
-    else
+      continue;
+    }
+    try {
       gathered->Gather(files_[i], i);
+    } catch (const std::bad_alloc&) {
+      throw InputError(i, ENOMEM);
+    }
   }
   if (!gathered->Empty()) {
     gathered->Sort(byteOrder);

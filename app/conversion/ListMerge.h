@@ -52,7 +52,7 @@ class ListMerge {
 
   // Reads every input on up to `threads` threads, and checks its lines. Throws ListLineError for
   // the first bad line of the first input that has one, InputError (Collector.h) when reading
-  // fails.
+  // fails or memory runs out while an input is read.
   void Check(unsigned threads);
   // After Check: whether the input is in the list order, each word after the one before it or
   // equal to it.

@@ -2,7 +2,10 @@
 // give a source of its own (a test gives one that runs out, to see the collector fail cleanly).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace gleaner {
@@ -65,6 +68,44 @@ class ZeroedArray {
   MemorySource* memory_ = nullptr;
   T* data_ = nullptr;
   std::size_t size_ = 0;
+};
+
+// Bytes that are not cleared when they are taken, and that grow in place where the system can: a
+// large block is moved by remapping its pages, not copied, so that a buffer that grows to hold
+// one long word holds it once.
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  ~ByteBuffer() { std::free(data_); }
+  ByteBuffer(ByteBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+
+  char* Data() const { return data_; }
+  std::size_t Capacity() const { return capacity_; }
+  // Room for at least `size` bytes, the bytes held kept; at least twice as much as before when
+  // it grows. Throws std::bad_alloc.
+  void Reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    const std::size_t grown = std::max(size, capacity_ * 2);
+    void* data = std::realloc(data_, grown);
+    if (data == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(data);
+    capacity_ = grown;
+  }
+  // Gives the memory back.
+  void Release() {
+    std::free(std::exchange(data_, nullptr));
+    capacity_ = 0;
+  }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace gleaner::conversion

@@ -22,6 +22,8 @@ constexpr std::size_t LongestName() {
 
 // Names with their ';'.
 constexpr std::size_t kLongestName = LongestName();
+// A name is read to one byte past the longest; a numeric reference to one digit past the most.
+static_assert(kLongestName + 1 <= kReferenceReach && 3 + 7 + 1 <= kReferenceReach);
 
 constexpr bool IsHexDigit(Byte c) {
   return IsDigit(c) || (LowerAscii(c) >= 'a' && LowerAscii(c) <= 'f');

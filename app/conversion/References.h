@@ -12,4 +12,8 @@ namespace gleaner::conversion {
 // HTML names, in either case; a decimal one has 1 to 7 digits, a hexadecimal one 1 to 6.
 std::size_t ReferenceLength(const Byte* amp, const Byte* end);
 
+// How many bytes from its '&' decide a reference at most: ReferenceLength reads no byte past
+// them, so it gives the same for any text that holds them.
+constexpr std::size_t kReferenceReach = 40;
+
 }  // namespace gleaner::conversion

@@ -177,6 +177,9 @@ void ScanText(const Byte* begin, const Byte* end, bool& inTag, const LengthFilte
     }
     p = next;
   }
+  // A word that runs on to the end of the text, which ends it.
+  if (pending != nullptr && std::size_t(end - pending) >= minimum)
+    sink(pending, std::size_t(end - pending), end);
 }
 
 }  // namespace gleaner::conversion

@@ -8,14 +8,17 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
-#include <vector>
+#include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/conversion/ByteClass.h"
 #include "app/conversion/Chunks.h"
 
 namespace gleaner {
@@ -66,45 +69,41 @@ std::size_t PrefixedSource::Read(char* buffer, std::size_t size) {
 
 namespace {
 
+using conversion::ByteBuffer;
+
 struct Block {
-  std::vector<char> bytes;
-  std::size_t size = 0;  // what is scanned: up to the last cut
+  ByteBuffer bytes;
+  std::size_t size = 0;  // what is scanned: up to the last cut, or all of it
   bool last = false;
+  // Not one place to cut in it: a run of letters that goes on into the next block.
+  bool uncut = false;
+
+  std::string_view Text() const { return {bytes.Data(), size}; }
 };
 
 // Fills blocks from the source, each cut where CutLength allows; what follows the cut goes in
-// front of the next block.
+// front of the next block. A block without a place to cut is given whole.
 class BlockReader {
  public:
   BlockReader(ByteSource& source, std::size_t blockSize)
       : source_(source), blockSize_(std::max<std::size_t>(blockSize, 64)) {}
 
   void Fill(Block& block) {
-    // What followed the last cut may be longer than a block, after a block that had to grow.
-    const std::size_t size = std::max(blockSize_, 2 * rest_.size());
-    if (block.bytes.size() < size) block.bytes.resize(size);
-    std::memcpy(block.bytes.data(), rest_.data(), rest_.size());
+    block.bytes.Reserve(blockSize_);
+    char* const bytes = block.bytes.Data();
+    std::memcpy(bytes, rest_.data(), rest_.size());
     std::size_t filled = rest_.size();
     bool ended = false;
-    std::size_t cut;
-    for (;;) {
-      while (filled < block.bytes.size() && !ended) {
-        const std::size_t got =
-            source_.Read(block.bytes.data() + filled, block.bytes.size() - filled);
-        ended = got == 0;
-        filled += got;
-      }
-      if (ended) {
-        cut = filled;
-        break;
-      }
-      if ((cut = CutLength({block.bytes.data(), filled})) > 0) break;
-      // Not one byte to cut after in the whole block: it grows until there is.
-      block.bytes.resize(block.bytes.size() * 2);
+    while (filled < blockSize_ && !ended) {
+      const std::size_t got = source_.Read(bytes + filled, blockSize_ - filled);
+      ended = got == 0;
+      filled += got;
     }
-    rest_.assign(block.bytes.data() + cut, filled - cut);
-    block.size = cut;
+    const std::size_t cut = ended ? filled : CutLength({bytes, filled});
+    block.uncut = !ended && cut == 0;
+    block.size = block.uncut ? filled : cut;
     block.last = ended;
+    rest_.assign(bytes + block.size, filled - block.size);
   }
 
  private:
@@ -113,13 +112,59 @@ class BlockReader {
   std::string rest_;
 };
 
+// Hands the blocks of a stream to the collector. A block without a place to cut is a run of
+// letters: inside a tag nothing of it counts, and it is dropped; outside one it is a word, kept
+// until the first cut of a block after it, and scanned with what comes before that cut.
+class RunJoiner {
+ public:
+  void Take(WordCollector& collector, const Block& block) {
+    std::string_view text = block.Text();
+    if (block.uncut) {
+      if (held_ > 0 || !collector.InsideTag()) Hold(text);
+      return;
+    }
+    if (held_ > 0) {
+      // A cut after the first byte that no word or reference contains, or the block's own.
+      std::size_t end = 0;
+      while (end < text.size() && !conversion::IsCutByte(conversion::Byte(text[end]))) ++end;
+      end = std::min(end + 1, text.size());
+      Hold(text.substr(0, end));
+      text.remove_prefix(end);
+      // In lower case, the word is added as it is held, not copied to be lowered.
+      char* const run = run_.Data();
+      for (std::size_t i = 0; i < held_; ++i)
+        run[i] = char(conversion::LowerAscii(conversion::Byte(run[i])));
+      const std::string_view word(run, std::exchange(held_, 0));
+      collector.ScanContinued(word);
+      run_.Release();
+    }
+    if (!text.empty()) collector.ScanContinued(text);
+  }
+
+  // A stream that ended early (a failure) leaves nothing for the next.
+  void Reset() {
+    held_ = 0;
+    run_.Release();
+  }
+
+ private:
+  void Hold(std::string_view bytes) {
+    if (bytes.empty()) return;
+    run_.Reserve(held_ + bytes.size());
+    std::memcpy(run_.Data() + held_, bytes.data(), bytes.size());
+    held_ += bytes.size();
+  }
+
+  ByteBuffer run_;
+  std::size_t held_ = 0;
+};
+
 // Two blocks going round between the reading thread and the scan.
 class Relay {
  public:
-  Relay() : free_{&blocks_[0], &blocks_[1]} {}
-
-  // On the reading thread.
-  void Produce(BlockReader& reader) {
+  // On the reading thread: fills the free blocks, the first of them being `free`.
+  void Produce(BlockReader& reader, Block& free) {
+    Put(free_, &free);
     try {
       for (Block* block; (block = TakeFree()) != nullptr;) {
         reader.Fill(*block);
@@ -166,7 +211,6 @@ class Relay {
     changed_.notify_all();
   }
 
-  Block blocks_[2];
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Block*> free_;
@@ -175,49 +219,80 @@ class Relay {
   std::exception_ptr failure_;
 };
 
-void ScanInTurns(WordCollector& collector, BlockReader& reader) {
-  Block block;
-  do {
-    reader.Fill(block);
-    collector.ScanContinued({block.bytes.data(), block.size});
-  } while (!block.last);
-}
-
 }  // namespace
 
-void ScanStream(WordCollector& collector, ByteSource& source, const StreamOptions& options) {
-  collector.StartInput();
-  BlockReader reader(source, options.blockSize);
-  ThreadStarter& starter = options.reader != nullptr ? *options.reader : SystemThreads();
-  Relay relay;
-  std::thread thread;
-  try {
-    thread = starter.Start([&] { relay.Produce(reader); });
-  } catch (const std::system_error&) {
-    return ScanInTurns(collector, reader);
-  } catch (const std::bad_alloc&) {
-    return ScanInTurns(collector, reader);
-  }
-  // Whatever ends the scan, the reading stops and its thread is joined.
-  struct Join {
-    ByteSource& source;
-    Relay& relay;
-    std::thread& thread;
-    bool done = false;
-    ~Join() {
-      if (!done) source.Cancel();
-      relay.Stop();
-      thread.join();
+struct StreamScanner::Impl {
+  explicit Impl(const StreamOptions& options)
+      : blockSize(options.blockSize),
+        starter(options.reader != nullptr ? *options.reader : SystemThreads()) {}
+
+  void Scan(WordCollector& collector, ByteSource& source) {
+    collector.StartInput();
+    joiner.Reset();
+    BlockReader reader(source, blockSize);
+    // A stream that ends within a block takes no thread.
+    reader.Fill(blocks[0]);
+    if (blocks[0].last) return joiner.Take(collector, blocks[0]);
+    Relay relay;
+    std::thread thread;
+    try {
+      thread = starter.Start([&] { relay.Produce(reader, blocks[1]); });
+    } catch (const std::system_error&) {
+      joiner.Take(collector, blocks[0]);
+      return ScanInTurns(collector, reader);
+    } catch (const std::bad_alloc&) {
+      joiner.Take(collector, blocks[0]);
+      return ScanInTurns(collector, reader);
     }
-  } join{source, relay, thread};
-  for (;;) {
-    Block& block = relay.TakeFilled();
-    collector.ScanContinued({block.bytes.data(), block.size});
-    const bool last = block.last;
-    relay.Return(block);
-    if (last) break;
+    // Whatever ends the scan, the reading stops and its thread is joined.
+    struct Join {
+      ByteSource& source;
+      Relay& relay;
+      std::thread& thread;
+      bool done = false;
+      ~Join() {
+        if (!done) source.Cancel();
+        relay.Stop();
+        thread.join();
+      }
+    } join{source, relay, thread};
+    joiner.Take(collector, blocks[0]);
+    relay.Return(blocks[0]);
+    for (;;) {
+      Block& block = relay.TakeFilled();
+      joiner.Take(collector, block);
+      const bool last = block.last;
+      relay.Return(block);
+      if (last) break;
+    }
+    join.done = true;
   }
-  join.done = true;
+
+  void ScanInTurns(WordCollector& collector, BlockReader& reader) {
+    Block& block = blocks[0];
+    do {
+      reader.Fill(block);
+      joiner.Take(collector, block);
+    } while (!block.last);
+  }
+
+  std::size_t blockSize;
+  ThreadStarter& starter;
+  Block blocks[2];
+  RunJoiner joiner;
+};
+
+StreamScanner::StreamScanner(const StreamOptions& options)
+    : impl_(std::make_unique<Impl>(options)) {}
+
+StreamScanner::~StreamScanner() = default;
+
+void StreamScanner::Scan(WordCollector& collector, ByteSource& source) {
+  impl_->Scan(collector, source);
+}
+
+void ScanStream(WordCollector& collector, ByteSource& source, const StreamOptions& options) {
+  StreamScanner(options).Scan(collector, source);
 }
 
 }  // namespace gleaner

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "app/conversion/Collector.h"
@@ -52,15 +53,38 @@ class PrefixedSource final : public ByteSource {
 };
 
 struct StreamOptions {
-  // Text is scanned in blocks of this size (larger where a block holds no cut); two are in use.
+  // Text is read in blocks of this size; two are in use.
   std::size_t blockSize = std::size_t{16} << 20;
   // Where the reading thread comes from, the system's when not given; without a thread, reading
   // and scanning take turns.
   ThreadStarter* reader = nullptr;
 };
 
-// Scans the stream to its end as one input, starting outside a tag. Throws what reading or
-// scanning throws; reading stops then.
+// Scans streams one after another, each to its end as one input, starting outside a tag, in
+// blocks that it keeps from one stream to the next. A stream that ends within its first block is
+// read and scanned on the calling thread; a longer one is read on a thread of its own while the
+// block before is scanned.
+//
+// What it holds stays within its two blocks, whatever the text, but for a word longer than a
+// block, which it holds once: a block without a place to cut (Chunks.h) is a run of letters,
+// kept until the place where it ends, or dropped at once inside a tag, where nothing of it counts.
+class StreamScanner {
+ public:
+  explicit StreamScanner(const StreamOptions& options = {});
+  ~StreamScanner();
+  StreamScanner(const StreamScanner&) = delete;
+  StreamScanner& operator=(const StreamScanner&) = delete;
+
+  // Throws what reading or scanning throws; reading stops then.
+  void Scan(WordCollector& collector, ByteSource& source);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Scans one stream as a StreamScanner does.
 void ScanStream(WordCollector& collector, ByteSource& source, const StreamOptions& options = {});
 
 }  // namespace gleaner

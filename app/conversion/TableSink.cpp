@@ -1,25 +1,51 @@
 #include "app/conversion/TableSink.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace gleaner::conversion {
 
+namespace {
+
+// The word in lower case: itself where it is (a long word that a stream keeps is lowered where
+// it is kept), else lowered into `out`.
+const Byte* Lowered(const Byte* s, std::size_t length, std::vector<Byte>& out) {
+  Byte upper = 0;
+  for (std::size_t i = 0; i < length; ++i) upper |= Byte(~s[i]);
+  if ((upper & 0x20) == 0) return s;
+  out.resize(length);
+  LowerWord(s, length, out.data());
+  return out.data();
+}
+
+}  // namespace
+
 void TableSink::AddLong(const Byte* s, std::size_t length) {
-  lower_.resize(length);
-  LowerWord(s, length, lower_.data());
-  table_.AddLong(lower_.data(), length, HashLong(lower_.data(), length), member_);
+  const Byte* lower = Lowered(s, length, lower_);
+  table_.AddLong(lower, length, HashLong(lower, length), member_);
   Settle();
 }
 
-CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member)
+namespace {
+
+// A place for about every 64 bytes of text, from 64 places up to 2 to the `most`.
+unsigned CacheBits(std::size_t text, unsigned most) {
+  return std::clamp(unsigned(std::bit_width(text / 64)), 6u, most);
+}
+
+}  // namespace
+
+CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text)
     : table_(table),
       gate_(gate),
       member_(member),
       lookout_(table.ShortCountLookout()),
-      cache_(std::size_t{1} << kCacheBits, Token{{0, 0}, 0, 0}) {}
+      cacheShift_(64 - CacheBits(text, kMostCacheBits)),
+      cache_(std::size_t{1} << (64 - cacheShift_), Token{{0, 0}, 0, 0}) {}
 
 void CountingSink::AddLong(const Byte* s, std::size_t length) {
-  lower_.resize(length);
-  LowerWord(s, length, lower_.data());
-  table_.AddCountedLong(lower_.data(), length, HashLong(lower_.data(), length), 1, member_);
+  const Byte* lower = Lowered(s, length, lower_);
+  table_.AddCountedLong(lower, length, HashLong(lower, length), 1, member_);
 }
 
 void CountingSink::Flush() {

@@ -21,7 +21,9 @@ namespace gleaner::conversion {
 
 class TableSink {
  public:
-  TableSink(WordTable& table, GrowthGate& gate, unsigned member)
+  // `text`: how many bytes of text the sink may be given, which a counting sink sizes its cache
+  // by.
+  TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t /*text*/)
       : table_(table), gate_(gate), member_(member), lookout_(table.ShortLookout()) {}
 
   void operator()(const Byte* s, std::size_t length, const Byte* end) {
@@ -62,7 +64,9 @@ class TableSink {
 
 class CountingSink {
  public:
-  CountingSink(WordTable& table, GrowthGate& gate, unsigned member);
+  // The cache is as large as `text`, the bytes of text that the sink may be given, has use for:
+  // a small text (a member of an archive) takes a small one.
+  CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text);
 
   void operator()(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) {
@@ -70,7 +74,7 @@ class CountingSink {
     } else {
       const ShortKey key = MakeShortKey(s, length, end);
       const std::uint64_t hash = HashShort(key);
-      Token& kept = cache_[hash >> kCacheShift];
+      Token& kept = cache_[hash >> cacheShift_];
       if (kept.key == key) {
         ++kept.count;
       } else {
@@ -88,8 +92,7 @@ class CountingSink {
  private:
   using Token = WordTable::CountedToken;
   static constexpr std::size_t kQueue = WordTable::kAddsBetweenLooks;
-  static constexpr unsigned kCacheBits = 12;
-  static constexpr unsigned kCacheShift = 64 - kCacheBits;
+  static constexpr unsigned kMostCacheBits = 12;
 
   void Evict(const Token& token) {
     lookout_.Prefetch(token.hash);
@@ -112,6 +115,7 @@ class CountingSink {
   GrowthGate& gate_;
   unsigned member_;
   WordTable::CountLookout lookout_;
+  unsigned cacheShift_;
   std::vector<Token> cache_;  // a word's place is the top bits of its hash; free places count 0
   std::array<Token, kQueue> queue_;
   Token* next_ = queue_.begin();

@@ -9,6 +9,42 @@ namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+using Byte = unsigned char;
+
+// The length of the valid UTF-8 sequence at the start of the text, or 0 when it starts with none.
+std::size_t SequenceLength(std::string_view text) {
+  const auto at = [&](std::size_t i) { return i < text.size() ? Byte(text[i]) : Byte(0); };
+  const Byte lead = at(0);
+  std::size_t length;
+  Byte low = 0x80;  // the range of the second byte
+  Byte high = 0xbf;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;   // no overlong forms
+    if (lead == 0xed) high = 0x9f;  // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at(1) < low || at(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
+  return length;
+}
+
+// Whether the valid sequence is a control character: C0, DEL, or C1 (U+0080 to U+009F).
+bool IsControl(std::string_view sequence) {
+  const Byte lead = Byte(sequence[0]);
+  if (sequence.size() == 1) return lead < 0x20 || lead == 0x7f;
+  return lead == 0xc2 && Byte(sequence[1]) <= 0x9f;
+}
+
 }  // namespace
 
 std::string TrimText(std::string_view text) {
@@ -31,6 +67,21 @@ std::int32_t ParseMinimumLength(std::string_view text) {
     value = std::min(kLimit, value * 10 + (trimmed[i] - '0'));
   if (negative) return std::int32_t(-value);
   return std::int32_t(std::min(value, kLimit - 1));
+}
+
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  shown.reserve(name.size());
+  while (!name.empty()) {
+    const std::size_t length = SequenceLength(name);
+    const std::string_view sequence = name.substr(0, std::max<std::size_t>(length, 1));
+    if (length == 0 || IsControl(sequence))
+      shown += '?';
+    else
+      shown += sequence;
+    name.remove_prefix(sequence.size());
+  }
+  return shown;
 }
 
 }  // namespace gleaner

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -200,7 +202,11 @@ struct WordFileWriter::Impl {
       file.reset();
       if (!destination.exists || (error != EACCES && error != EPERM && error != EROFS))
         throw WordFileError(name, error);
-      OpenInPlace();
+      // The folder takes no new file: the list is written to a temporary file elsewhere, and
+      // copied over the file only once it is complete, so that the file (which may be an input
+      // still to be read) stays as it was until then.
+      spill = std::make_unique<FileDescriptor>(OpenTemporaryFile());
+      if (spill->Get() < 0) throw WordFileError(name, error);
       return;
     }
     if (destination.exists)
@@ -214,25 +220,45 @@ struct WordFileWriter::Impl {
     if (inPlace->Get() < 0) throw WordFileError(name, errno);
   }
 
-  int Descriptor() const { return inPlace ? inPlace->Get() : file->Descriptor(); }
+  int Descriptor() const {
+    return inPlace ? inPlace->Get() : spill ? spill->Get() : file->Descriptor();
+  }
 
   void Write(std::string_view bytes) {
-    if (const int error = WriteAll(Descriptor(), bytes)) throw WordFileError(name, error);
+    if (const int error = WriteAll(Descriptor(), bytes)) throw WordFileError(name, error, true);
   }
 
   void Commit() {
+    // What a full disk holds back may show only when the file is flushed or closed.
+    if (spill) CopyInPlace();
     if (inPlace) {
-      if (const int error = inPlace->Close()) throw WordFileError(name, error);
+      if (const int error = inPlace->Close()) throw WordFileError(name, error, true);
       return;
     }
-    int error = ::fsync(file->Descriptor()) == 0 ? 0 : errno;
-    if (error == 0) error = file->Install(destination.path, destination.exists);
-    if (error != 0) throw WordFileError(name, error);
+    if (::fsync(file->Descriptor()) != 0) throw WordFileError(name, errno, true);
+    if (const int error = file->Install(destination.path, destination.exists))
+      throw WordFileError(name, error);
+  }
+
+  // The complete list, from the temporary file, over the file's content.
+  void CopyInPlace() {
+    OpenInPlace();
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(spill->Get(), buffer.data(), buffer.size(), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw WordFileError(name, errno, true);
+      if (got == 0) break;
+      Write({buffer.data(), std::size_t(got)});
+      at += got;
+    }
+    if (::fsync(inPlace->Get()) != 0 && errno != EINVAL) throw WordFileError(name, errno, true);
   }
 
   std::string name;
   Destination destination;
   std::unique_ptr<NewFile> file;            // the new content, beside the file it replaces
+  std::unique_ptr<FileDescriptor> spill;    // or in a temporary file, to be copied over it
   std::unique_ptr<FileDescriptor> inPlace;  // or the file itself, written in place
 };
 
@@ -247,14 +273,33 @@ void WordFileWriter::Commit() { impl_->Commit(); }
 
 namespace {
 
-template <class Words>
-void Save(const Words& words, std::string_view outputName, LineEnding ending) {
+void Save(const std::vector<std::string>& words, std::string_view outputName, LineEnding ending) {
   WordFileWriter writer(outputName);
   writer.Write(FormatWordList(words, ending));
   writer.Commit();
 }
 
+void Save(const WordList& words, std::string_view outputName, LineEnding ending) {
+  WordFileWriter writer(outputName);
+  words.Write(ending == LineEnding::CrLf ? "\r\n" : "\n",
+              [&](std::string_view part) { writer.Write(part); });
+  writer.Commit();
+}
+
 }  // namespace
+
+int OpenTemporaryFile() {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string where = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+#if defined(O_TMPFILE)
+  const int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+#endif
+  std::string name = where + "/gleaner-XXXXXX";
+  const int named = ::mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(name.c_str());
+  return named;
+}
 
 std::string FormatWordList(const std::vector<std::string>& words, LineEnding ending) {
   return Format(words, ending);
@@ -264,10 +309,12 @@ std::string FormatWordList(const WordList& words, LineEnding ending) {
   return words.Format(ending == LineEnding::CrLf ? "\r\n" : "\n");
 }
 
-WordFileError::WordFileError(std::string fileName, int errorNumber)
-    : std::runtime_error("cannot create '" + fileName + "': " + std::strerror(errorNumber)),
+WordFileError::WordFileError(std::string fileName, int errorNumber, bool writing)
+    : std::runtime_error(std::string(writing ? "cannot write '" : "cannot create '") +
+                         ShownName(fileName) + "': " + std::strerror(errorNumber)),
       fileName_(std::move(fileName)),
-      errorNumber_(errorNumber) {}
+      errorNumber_(errorNumber),
+      writing_(writing) {}
 
 void SaveWordFile(const std::vector<std::string>& words, std::string_view outputName,
                   LineEnding ending) {

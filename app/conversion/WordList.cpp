@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <string>
 
 namespace gleaner {
 
@@ -42,51 +43,71 @@ WordList WordList::ByFallingCount() const {
   return ordered;
 }
 
-namespace {
+std::string WordList::Format(std::string_view lineEnd) const { return Format(0, Size(), lineEnd); }
 
-// Each word, a tab, its count and the line end.
-std::string FormatCounted(const WordList& list, std::string_view lineEnd) {
-  std::size_t size = list.Bytes() + list.Size() * (lineEnd.size() + 1);
-  char digits[24];
-  for (std::size_t i = 0; i < list.Size(); ++i)
-    size += std::size_t(std::to_chars(digits, digits + sizeof digits, list.Count(i)).ptr - digits);
-  std::string text(size, '\0');
-  char* out = text.data();
-  for (std::size_t i = 0; i < list.Size(); ++i) {
-    const std::string_view word = list[i];
-    out = std::copy(word.begin(), word.end(), out);
-    *out++ = '\t';
-    out = std::to_chars(out, text.data() + text.size(), list.Count(i)).ptr;
-    out = std::copy(lineEnd.begin(), lineEnd.end(), out);
+std::string WordList::Format(std::size_t first, std::size_t last, std::string_view lineEnd) const {
+  const std::size_t begin = first == 0 ? 0 : ends_[first - 1];
+  const std::size_t bytes = (last == 0 ? 0 : ends_[last - 1]) - begin;
+  if (counted_) {
+    // Each word, a tab, its count and the line end.
+    std::size_t size = bytes + (last - first) * (lineEnd.size() + 1);
+    char digits[24];
+    for (std::size_t i = first; i < last; ++i)
+      size += std::size_t(std::to_chars(digits, digits + sizeof digits, counts_[i]).ptr - digits);
+    std::string text(size, '\0');
+    char* out = text.data();
+    for (std::size_t i = first; i < last; ++i) {
+      const std::string_view word = (*this)[i];
+      out = std::copy(word.begin(), word.end(), out);
+      *out++ = '\t';
+      out = std::to_chars(out, text.data() + text.size(), counts_[i]).ptr;
+      out = std::copy(lineEnd.begin(), lineEnd.end(), out);
+    }
+    return text;
   }
-  return text;
-}
-
-}  // namespace
-
-std::string WordList::Format(std::string_view lineEnd) const {
-  if (counted_) return FormatCounted(*this, lineEnd);
   // Most words are short: they are copied 16 bytes at a time, the bytes past a word overwritten
   // by what follows it, into a text with 16 bytes to spare at its end.
   constexpr std::size_t kCopy = 16;
-  const std::size_t size = bytes_.size() + ends_.size() * lineEnd.size();
+  const std::size_t size = bytes + (last - first) * lineEnd.size();
   std::string text(size + kCopy, '\0');
   char* out = text.data();
-  const char* bytes = bytes_.data();
-  std::size_t begin = 0;
-  for (const std::size_t end : ends_) {
-    const std::size_t length = end - begin;
-    if (length <= kCopy && begin + kCopy <= bytes_.size())
-      std::memcpy(out, bytes + begin, kCopy);
+  const char* from = bytes_.data();
+  std::size_t at = begin;
+  for (std::size_t i = first; i < last; ++i) {
+    const std::size_t end = ends_[i];
+    const std::size_t length = end - at;
+    if (length <= kCopy && at + kCopy <= bytes_.size())
+      std::memcpy(out, from + at, kCopy);
     else
-      std::memcpy(out, bytes + begin, length);
+      std::memcpy(out, from + at, length);
     out += length;
     std::memcpy(out, lineEnd.data(), lineEnd.size());
     out += lineEnd.size();
-    begin = end;
+    at = end;
   }
   text.resize(size);
   return text;
+}
+
+void WordList::Write(std::string_view lineEnd,
+                     const std::function<void(std::string_view)>& write) const {
+  constexpr std::size_t kPart = std::size_t{1} << 20;
+  for (std::size_t first = 0; first < Size();) {
+    const std::size_t begin = first == 0 ? 0 : ends_[first - 1];
+    if (ends_[first] - begin > kPart) {
+      // A word longer than a part is written from where it is, not copied.
+      write((*this)[first]);
+      std::string after;
+      if (counted_) after = "\t" + std::to_string(counts_[first]);
+      write(after.append(lineEnd));
+      ++first;
+      continue;
+    }
+    std::size_t last = first + 1;
+    while (last < Size() && ends_[last] - begin <= kPart) ++last;
+    write(Format(first, last, lineEnd));
+    first = last;
+  }
 }
 
 std::vector<std::string> WordList::ToStrings() const {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -129,9 +130,15 @@ class WordList {
 
   // Each word followed by the line end; in a counted list, each word, a tab and its count.
   std::string Format(std::string_view lineEnd) const;
+  // The same, given to `write` in parts of about a megabyte; a longer word is given from where
+  // the list holds it.
+  void Write(std::string_view lineEnd, const std::function<void(std::string_view)>& write) const;
   std::vector<std::string> ToStrings() const;
 
  private:
+  // Words first to last - 1.
+  std::string Format(std::size_t first, std::size_t last, std::string_view lineEnd) const;
+
   std::vector<char, word_list_detail::Unset<char>> bytes_;
   std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;
   std::vector<std::uint64_t, word_list_detail::Unset<std::uint64_t>> counts_;

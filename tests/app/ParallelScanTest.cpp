@@ -1,8 +1,10 @@
+#include "fixtures/LongWords.h"
 #include "fuzz/RandomText.h"
 #include "fuzz/ScanCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +77,28 @@ TEST(ParallelScan, LongLinesAndUnclosedTags) {
     for (unsigned threads : {2u, 5u}) {
       SCOPED_TRACE(threads);
       EXPECT_EQ(scancheck::Check({text}, 2, threads, 64, 300), "");
+    }
+  }
+}
+
+// Words longer than a scan block that end where the text ends, at a multiple of the block or of
+// a page, with and without a line end after them; alone and after other inputs.
+TEST(ParallelScan, LongWordsEndingAtABlockBoundary) {
+  std::mt19937 random(64);
+  for (std::size_t end : {64, 128, 192, 4096, 8192}) {
+    for (std::size_t length : {60, 63, 64, 65, 127, 128, 129, 200}) {
+      if (length > end) continue;
+      for (const char* after : {"", "\n", "\r\n"}) {
+        const std::string input = fixtures::EndingInALongWord(random, end, length, after);
+        const std::string other = fixtures::Letters(random, 70) + "\n";
+        for (unsigned threads : {1u, 3u}) {
+          SCOPED_TRACE(::testing::Message()
+                       << "a word of " << length << " letters ending at " << end << ", "
+                       << std::strlen(after) << " bytes after it, " << threads << " threads");
+          EXPECT_EQ(scancheck::Check({input}, 3, threads, 64, 64), "");
+          EXPECT_EQ(scancheck::Check({other, input}, 3, threads, 4096, 4096), "");
+        }
+      }
     }
   }
 }

@@ -195,7 +195,7 @@ TEST_F(SaveWordFile, FailedWriteLeavesTheEarlierFileAsItWas) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(message, "cannot create '" + path + "': File too large");
+  EXPECT_EQ(message, "cannot write '" + path + "': File too large");
   EXPECT_EQ(Read(path), "earlier\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
 }
@@ -266,6 +266,37 @@ TEST_F(SaveWordFile, ReadOnlyFolder) {
             }),
             "");
   EXPECT_EQ(Read(path), "apple\r\ncar\r\ncard\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
+}
+
+// A folder that allows no new file: the file is left as it was until the list is complete, so
+// that a writer that ends without committing, or a list still being made from the file itself,
+// finds it whole.
+TEST_F(SaveWordFile, ReadOnlyFolderKeepsTheFileUntilTheListIsComplete) {
+  const std::string path = PathOf("list.txt");
+  Write(path, "earlier\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
+  EXPECT_EQ(AsOrdinaryUser([&]() -> std::string {
+              try {
+                {
+                  gleaner::WordFileWriter abandoned(path);
+                  abandoned.Write("half of a list\n");
+                  if (Read(path) != "earlier\r\n") return "changed while written";
+                }
+                if (Read(path) != "earlier\r\n") return "changed without a commit";
+                gleaner::WordFileWriter writer(path);
+                writer.Write("apple\n");
+                const std::string before = Read(path);
+                writer.Write("car\n");
+                writer.Commit();
+                return before == "earlier\r\n" ? "" : "changed before the commit";
+              } catch (const std::exception& error) {
+                return error.what();
+              }
+            }),
+            "");
+  EXPECT_EQ(Read(path), "apple\ncar\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"list.txt"});
 }
 

@@ -129,23 +129,31 @@ TEST(Cuts, NeverInAWordOrAReference) {
   } cases[] = {
       {"one two", 0, 0},        // the start is a cut
       {"one two", 7, 7},        // and so is the end
-      {"one two", 1, 4},        // after the space
-      {"one two", 3, 4},        // at the space itself
-      {"one\ntwo", 2, 4},       // a line break
-      {"a&amp;b c", 1, 8},      // nothing of a reference: '&', letters, ';'
-      {"x &#233;y z", 3, 10},   // '#' and digits neither
-      {"x 12345 y", 2, 8},      // digits may belong to a name
-      {"word<tag>more", 1, 5},  // '<' and '>' are cuts: the tag state goes on from chunk to chunk
-      {"caf\xc3\xa9 x", 1, 4},  // bytes from 0x80 separate words
+      {"one two", 1, 3},        // before the space: the word ends there as well
+      {"one two", 3, 4},        // after it
+      {"one\ntwo", 3, 4},       // a line break
+      {"a&amp;b c", 1, 6},      // not in a reference: after it
+      {"x &#233;y z", 3, 8},    // nor in a numeric one
+      {"x 12345 y", 2, 3},      // between digits, far from any '&'
+      {"word123more", 1, 4},    // between a letter and a digit, not between two letters
+      {"ab&cd;x", 1, 2},        // before an '&', whatever follows it
+      {"a&&&&b", 2, 3},         // after an '&' that an '&' follows: no reference
+      {"word<tag>more", 4, 5},  // '<' and '>' are cuts: the tag state goes on from chunk to chunk
+      {"caf\xc3\xa9 x", 3, 4},  // bytes from 0x80 separate words
       {"nothingtocut", 3, 12},  // to the end when there is nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.at));
     EXPECT_EQ(conversion::CutAt(c.text, c.at), c.cut);
   }
+  // What follows a stream's block is not known yet: a reference that may reach past the block
+  // is taken to go on.
   EXPECT_EQ(gleaner::CutLength("one two\nthree fo"), 14u);
   EXPECT_EQ(gleaner::CutLength("words &amp"), 6u);
   EXPECT_EQ(gleaner::CutLength("&amp;"), 0u);
+  EXPECT_EQ(gleaner::CutLength("a1a1a1"), 5u);
+  EXPECT_EQ(gleaner::CutLength("word&amp"), 4u);
+  EXPECT_EQ(gleaner::CutLength("onlyletters"), 0u);
   EXPECT_EQ(gleaner::CutLength(""), 0u);
 }
 
@@ -177,39 +185,65 @@ class FileChunks : public ::testing::Test {
   FILE* file_ = nullptr;
 };
 
-// A file read a chunk at a time is cut where the same text in memory is.
+// A file read a chunk at a time is cut where the same text in memory is; a chunk that ends in a
+// run of letters too long to read with it gives the run apart, read in lower case.
 TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   std::mt19937 random(9);
   std::string text = RandomBytes(random, 20000);
   text += std::string(9000, 'x') + " end";  // a run longer than what is read beyond a chunk
+  // Runs without a byte to cut after, but with places between letters and other bytes.
+  for (int i = 0; i < 3000; ++i) text += "a1&#"[random() % 4];
+  for (int i = 0; i < 100; ++i) text += "&amp;x&#233;&frac12"[random() % 19];
   Write(text);
   for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
     SCOPED_TRACE(size);
-    std::vector<char> buffer;
+    conversion::ByteBuffer buffer;
+    conversion::ByteBuffer runBuffer;
     std::string joined;
+    std::size_t runs = 0;
     for (std::size_t k = 0; k * size < text.size(); ++k) {
       const std::size_t from = conversion::CutAt(text, k * size);
       const std::size_t to = conversion::CutAt(text, (k + 1) * size);
-      const std::string_view chunk =
+      const conversion::FileChunk chunk =
           conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer);
-      ASSERT_EQ(chunk, std::string_view(text).substr(from, to - from)) << "chunk " << k;
-      joined += chunk;
+      std::string read(chunk.text);
+      if (chunk.run != conversion::kNoRun) {
+        ++runs;
+        ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
+        std::uint64_t length = 0;
+        const std::string_view run =
+            conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
+        ASSERT_EQ(run.size(), length);
+        std::uint64_t passed = 0;
+        conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
+        EXPECT_EQ(passed, length) << "a run read past";
+        std::string expected = text.substr(chunk.run, run.size());
+        for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
+        ASSERT_EQ(run, expected) << "the run of chunk " << k;
+        read += text.substr(chunk.run, run.size());
+      }
+      ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
+      joined += read;
     }
     EXPECT_EQ(joined, text);
+    // The run of 9000 letters, beyond what small chunks read ahead.
+    if (size < 4096) {
+      EXPECT_GE(runs, 1u);
+    }
   }
 }
 
 // A file that is shorter than it was said to be ends where it ends.
 TEST_F(FileChunks, AFileThatShrankEndsEarly) {
   Write("alpha beta gamma");
-  std::vector<char> buffer;
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer), "alpha beta ");
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer), "gamma");
-  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer), "");
+  conversion::ByteBuffer buffer;
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer).text, "alpha beta ");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer).text, "gamma");
+  EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer).text, "");
 }
 
 TEST_F(FileChunks, AReadThatFailsThrows) {
-  std::vector<char> buffer;
+  conversion::ByteBuffer buffer;
   EXPECT_THROW(conversion::ReadFileChunk(-1, 100, 0, 10, buffer), std::system_error);
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/Conversion.h"
 #include "fixtures/Within.h"
+#include "fuzz/ScanCheck.h"
 #include "reference/ReferenceConversion.h"
 
 namespace {
@@ -77,13 +78,46 @@ TEST(ScanStream, APrefixedSourceGivesItsHeadAndThenTheRest) {
   }
 }
 
-// A block without one byte to cut after grows until there is one.
+// A run without a place to cut, far longer than a block, is held until it ends.
 TEST(ScanStream, ABlockWithNothingToCutGrows) {
   const std::string text = "start " + std::string(100000, 'Q') + " end<i\n>tag";
   gleaner::WordCollector collector(1, {});
   Source source(text, 1000);
   gleaner::ScanStream(collector, source, {64});
   EXPECT_EQ(collector.Finish(), (Words{"end", std::string(100000, 'q'), "start", "tag"}));
+}
+
+// Runs far longer than a block with no byte to cut after: a word, the inside of a tag, and runs
+// of digits, '&', '#' and ';' with letters, which are cut between a letter and another byte where
+// no reference runs over. Every way of scanning gives the reference's words and counts.
+TEST(ScanStream, RunsLongerThanABlockWithoutAByteToCutAfter) {
+  const auto repeated = [](const std::string& piece, std::size_t size) {
+    std::string text;
+    while (text.size() < size) text += piece;
+    return text;
+  };
+  const std::string word = std::string(5000, 'W') + "ord";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a word", "before " + word + " after " + word},
+      {"a word inside a tag", "before <" + word + "> after <" + word},
+      {"letters and digits", "x " + repeated("abc123", 6000) + " y"},
+      {"references", "x " + repeated("&amp;", 2000) + repeated("&#233;", 1000) + "end"},
+      {"references without their ';'", repeated("&amp", 3000) + repeated("&#1234", 900)},
+      {"ampersands", "a" + repeated("&", 5000) + "b " + repeated("&a", 3000)},
+      {"long names", repeated("&counterclockwisecontourintegral;word", 200)},
+      {"a tag of letters and digits", "<" + repeated("ab12&", 3000) + ">shown"},
+  };
+  for (const auto& c : cases) {
+    for (unsigned threads : {1u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", " << threads << " threads");
+      EXPECT_EQ(scancheck::Check({c.text}, 1, threads, 64, 64), "");
+      EXPECT_EQ(scancheck::Check({c.text}, 3, threads, 100, 1000), "");
+      EXPECT_EQ(scancheck::CheckCounts({c.text}, 2, threads, 64, 200), "");
+    }
+  }
 }
 
 TEST(ScanStream, AReadThatFailsEndsTheScanWithItsError) {

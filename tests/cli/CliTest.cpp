@@ -1,6 +1,8 @@
 // gleaner-cli end to end: the built program run through the shell, as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,16 +11,22 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "fixtures/Archives.h"
+#include "fixtures/LongWords.h"
+#include "reference/ReferenceConversion.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::Filter;
+using fixtures::Format;
+using fixtures::Make;
 
 struct Result {
   int status;
@@ -164,6 +172,7 @@ TEST_F(Cli, ThreadsAgree) {
 
 TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
   Write("in.txt", "some words\n");
+  Write("list.txt", "apple\nbee\n");
   fs::create_directory(PathOf("folder"));
   ExpectRefused({
       {"missing.txt -o out.txt", 2,
@@ -209,12 +218,55 @@ TEST_F(Cli, FailuresGiveOneLineAndWriteNothing) {
       {"--counts=1 in.txt", 1,
        "gleaner-cli: unknown option '--counts=1'\nTry 'gleaner-cli --help' for more "
        "information.\n"},
+      // A name's control characters, and bytes that are not UTF-8, are shown as '?'.
+      {"\"$(printf 'new\\nline.txt')\"", 2,
+       "gleaner-cli: cannot open 'new?line.txt': No such file or directory\n"},
+      {"\"$(printf 'red\\033[31m.txt')\"", 2,
+       "gleaner-cli: cannot open 'red?[31m.txt': No such file or directory\n"},
+      {"\"$(printf 'c1\\302\\2332J.txt')\"", 2,
+       "gleaner-cli: cannot open 'c1?2J.txt': No such file or directory\n"},
+      {"\"$(printf 'latin\\351.txt')\"", 2,
+       "gleaner-cli: cannot open 'latin?.txt': No such file or directory\n"},
+      {"in.txt -o \"$(printf 'no\\033[2Jwhere/out.txt')\"", 2,
+       "gleaner-cli: cannot create 'no?[2Jwhere/out.txt': No such file or directory\n"},
+      // A full disk is told as such.
+      {"in.txt -o /dev/full", 2,
+       "gleaner-cli: cannot write '/dev/full': No space left on device\n"},
+      {"--merge list.txt -o /dev/full", 2,
+       "gleaner-cli: cannot write '/dev/full': No space left on device\n"},
   });
 }
 
-using fixtures::Filter;
-using fixtures::Format;
-using fixtures::Make;
+// Memory that runs out is told with the input being read: here a word of 400 MB, compressed,
+// under a limit of 200 MB.
+TEST_F(Cli, OutOfMemoryNamesTheInputBeingRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit allows";
+#endif
+  // gzip members one after another hold their texts one after another.
+  const std::string member =
+      Make(Format::kRaw, Filter::kGzip, {{"text", std::string(1 << 20, 'a')}});
+  std::string word;
+  for (int i = 0; i < 400; ++i) word += member;
+  Write("word.gz", word);
+  Write("lists.tar", Make(Format::kTar, Filter::kNone, {{"word.gz", word}}));
+  const struct {
+    const char* args;
+    const char* prefix;
+    const char* err;
+  } cases[] = {
+      {"-j 1 word.gz", "", "gleaner-cli: out of memory while reading 'word.gz'\n"},
+      {"-j 1", "cat word.gz | ", "gleaner-cli: out of memory while reading standard input\n"},
+      {"-j 1 lists.tar", "", "gleaner-cli: out of memory while reading 'lists.tar': word.gz\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result result = Run(c.args, std::string("ulimit -v 200000 && ") + c.prefix);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+}
 
 // Compressed files and archives are known by their content, on standard input too; every file
 // of an archive starts outside a tag.
@@ -248,6 +300,20 @@ TEST_F(Cli, CompressedFilesAndArchives) {
       // Known by content, not by name.
       {"notes.txt", Make(Format::kRaw, Filter::kGzip, {{"text", text}}), words.c_str()},
       {"plain.gz", text, words.c_str()},
+      // Zero blocks first are text, not an empty tar archive.
+      {"zeros.gz", Make(Format::kRaw, Filter::kGzip, {{"text", std::string(1024, '\0') + text}}),
+       words.c_str()},
+      // A member is read by its content, as a file of its own.
+      {"nested.tar",
+       Make(Format::kTar, Filter::kNone,
+            {{"text.gz", Make(Format::kRaw, Filter::kGzip, {{"text", text}})},
+             {"more.tar.zst", Make(Format::kTar, Filter::kZstd, members)}}),
+       "alpha\nbeta\ncat\nepsilon\ngamma\nhello\nmat\nsat\nthe\n"},
+      // A hole of 10 TB in a sparse member is not read.
+      {"sparse.tar",
+       fixtures::SparseTar("sparse.txt", {{0, "hello "}, {std::uint64_t{10} << 40, "world\n"}},
+                           (std::uint64_t{10} << 40) + 6),
+       "hello\nworld\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,6 +339,38 @@ TEST_F(Cli, CompressedFilesAndArchives) {
             "the\t2\nzebra\t2\n");
 }
 
+// The list of an input that ends in a word longer than a scan block, right at a multiple of the
+// block or of a page, is the reference's: for a file, standard input and the text of an archive,
+// on one thread and on several.
+TEST_F(Cli, AWordLongerThanABlockThatEndsTheInputIsListed) {
+  std::mt19937 random(4096);
+  for (std::size_t end : {128, 256, 4096, 65536}) {
+    for (std::size_t length : {60, 100, 200}) {
+      if (length > end) continue;
+      for (const char* after : {"", "\n"}) {
+        const std::string text = fixtures::EndingInALongWord(random, end, length, after);
+        std::string expected;
+        for (const std::string& word : reference::Convert({text}, 3)) expected += word + "\n";
+        Write("in.txt", text);
+        Write("in.tar", Make(Format::kTar, Filter::kNone, {{"in.txt", text}}));
+        Write("in.gz", Make(Format::kRaw, Filter::kGzip, {{"text", text}}));
+        for (const auto& [args, prefix] : {std::pair<std::string, std::string>{"in.txt", ""},
+                                           {"-j 4 in.txt", ""},
+                                           {"< in.txt", ""},
+                                           {"-j 4", "cat in.txt | "},
+                                           {"in.tar", ""},
+                                           {"-j 4 in.gz", ""}}) {
+          SCOPED_TRACE(::testing::Message() << prefix << args << ": a word of " << length
+                                            << " letters ending at " << end);
+          const Result result = Run("--lf " + args, prefix);
+          EXPECT_EQ(result.status, 0);
+          EXPECT_EQ(result.out, expected);
+        }
+      }
+    }
+  }
+}
+
 // Damaged data ends the run with one line naming the file, and the member, and writes nothing.
 TEST_F(Cli, DamagedArchivesGiveOneLineAndWriteNothing) {
   std::string noise;
@@ -286,6 +384,15 @@ TEST_F(Cli, DamagedArchivesGiveOneLineAndWriteNothing) {
   std::string truncatedTar =
       Make(Format::kTar, Filter::kGzip, {{"first.txt", "some words"}, {"second.txt", noise}});
   truncatedTar.resize(truncatedTar.size() * 2 / 3);
+  // gzip ends each member with the CRC and the length of its data.
+  const std::string gzip = Make(Format::kRaw, Filter::kGzip, {{"text", noise}});
+  const auto changed = [](std::string bytes, std::size_t at) {
+    bytes[at] = char(bytes[at] ^ 0x10);
+    return bytes;
+  };
+  std::string deep = Make(Format::kRaw, Filter::kGzip, {{"text", "deep words"}});
+  for (int level = 1; level < 9; ++level)
+    deep = Make(Format::kRaw, Filter::kGzip, {{"text", deep}});
   const struct {
     const char* name;
     std::string bytes;
@@ -294,6 +401,14 @@ TEST_F(Cli, DamagedArchivesGiveOneLineAndWriteNothing) {
       {"truncated.gz", truncatedGzip, "gleaner-cli: cannot read 'truncated.gz': "},
       {"corrupt.bz2", corruptBzip2, "gleaner-cli: cannot read 'corrupt.bz2': "},
       {"truncated.tgz", truncatedTar, "gleaner-cli: cannot read 'truncated.tgz': second.txt: "},
+      {"changed.gz", changed(gzip, gzip.size() / 2), "gleaner-cli: cannot read 'changed.gz': "},
+      {"crc.gz", changed(gzip, gzip.size() - 8), "gleaner-cli: cannot read 'crc.gz': "},
+      {"length.gz", changed(gzip, gzip.size() - 4), "gleaner-cli: cannot read 'length.gz': "},
+      {"member.tar",
+       Make(Format::kTar, Filter::kNone,
+            {{"first.txt", "some words"}, {"second.gz", changed(gzip, gzip.size() - 8)}}),
+       "gleaner-cli: cannot read 'member.tar': second.gz: "},
+      {"deep.gz", deep, "gleaner-cli: cannot read 'deep.gz': "},
   };
   for (const auto& c : cases) {
     Write(c.name, c.bytes);
@@ -455,6 +570,109 @@ TEST_F(Cli, TheMergeOfThePartsIsTheListOfTheWhole) {
   EXPECT_EQ(Run("--merge" + plainLists).out, Run("-m 2" + files).out);
 }
 
+// Small packages of the system's own, whose data archive holds compressed files: their bytes,
+// from the package cache, where it holds any.
+std::vector<std::pair<std::string, std::string>> PackageData(std::size_t most) {
+  const fs::path cache = "/var/cache/apt/archives";
+  std::vector<fs::path> packages;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(cache, error))
+    if (entry.path().extension() == ".deb" && entry.file_size(error) < 100000)
+      packages.push_back(entry.path());
+  std::sort(packages.begin(), packages.end());
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const fs::path& package : packages) {
+    if (found.size() == most) break;
+    std::ifstream in(package, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    for (const fixtures::Member& member : fixtures::Unpack(bytes.str())) {
+      if (member.name.rfind("data.tar", 0) != 0) continue;
+      const std::vector<fixtures::Member> files = fixtures::Unpack(member.bytes);
+      if (std::any_of(files.begin(), files.end(),
+                      [](const fixtures::Member& file) { return file.name.ends_with(".gz"); }))
+        found.emplace_back(package.filename().string() + ": " + member.name, member.bytes);
+    }
+  }
+  return found;
+}
+
+// An archive gives the list of its files unpacked and named one by one on the command line: a
+// compressed file in it is decompressed, an archive in it read as its files, as they would be.
+// The data archives of packages, made here and, where the system keeps any, its own.
+TEST_F(Cli, AnArchiveListsAsItsFilesUnpacked) {
+  const std::string changelog =
+      "gleaner (1.0-1) unstable; urgency=medium\n\n  * Initial release, Closes: #123456\n";
+  std::vector<std::pair<std::string, std::string>> archives = {
+      {"a package's data made here",
+       Make(Format::kTar, Filter::kXz,
+            {{"./usr/share/doc/gleaner/changelog.Debian.gz",
+              Make(Format::kRaw, Filter::kGzip, {{"text", changelog}})},
+             {"./usr/share/doc/gleaner/copyright", "Copyright notice <b>text</b>\n"},
+             {"./usr/share/man/man1/gleaner-cli.1.gz",
+              Make(Format::kRaw, Filter::kGzip, {{"text", ".TH MANUAL page\n.SH NAME\n"}})},
+             {"./usr/share/gleaner/samples.tar.bz2",
+              Make(Format::kTar, Filter::kBzip2,
+                   {{"one.txt", "sample words"},
+                    {"two.txt.xz",
+                     Make(Format::kRaw, Filter::kXz, {{"text", "packed sample"}})}})}})}};
+  for (auto& found : PackageData(3)) archives.push_back(std::move(found));
+  for (const auto& [what, bytes] : archives) {
+    SCOPED_TRACE(what);
+    fs::remove_all(PathOf("files"));
+    fs::create_directory(PathOf("files"));
+    const std::vector<fixtures::Member> files = fixtures::Unpack(bytes);
+    ASSERT_FALSE(files.empty());
+    for (std::size_t i = 0; i < files.size(); ++i)
+      Write("files/" + std::to_string(i), files[i].bytes);
+    Write("data.tar.xz", bytes);
+    const Result archive = Run("--lf --counts data.tar.xz");
+    const Result unpacked = Run("--lf --counts files/*");
+    EXPECT_EQ(archive.status, 0);
+    EXPECT_EQ(archive.err, "");
+    EXPECT_NE(archive.out, "");
+    EXPECT_EQ(archive.out, unpacked.out);
+  }
+  EXPECT_NE(Run("--lf data.tar.xz", "").out.find("initial"), std::string::npos);
+}
+
+// More inputs than may be open at once: each is opened when its turn comes, and lists are merged
+// in rounds; with counts, the list is that of one input of them all together.
+TEST_F(Cli, MoreInputsThanMayBeOpenAtOnce) {
+  std::string all;
+  std::string files;
+  for (int i = 0; i < 1500; ++i) {
+    std::string word = "word";
+    for (int n = i; n > 0; n /= 26) word += char('a' + n % 26);
+    const std::string text = word + " common <b title=" + word + "x>\n";
+    Write("in" + std::to_string(i) + ".txt", text);
+    all += text;
+    files += " in" + std::to_string(i) + ".txt";
+  }
+  Write("all.txt", all);
+  const Result whole = Run("--lf --counts all.txt");
+  ASSERT_EQ(whole.status, 0);
+  EXPECT_NE(whole.out.find("common\t1500\n"), std::string::npos);
+  ExpectWritten({{"--lf --counts in*.txt", whole.out.c_str()}});
+  const Result limited = Run("--lf --counts" + files, "ulimit -n 1024 && ");
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(limited.out, whole.out);
+  // The list of each input, as --counts writes it.
+  fs::create_directory(PathOf("lists"));
+  for (int i = 0; i < 1500; ++i) {
+    std::string word = "word";
+    for (int n = i; n > 0; n /= 26) word += char('a' + n % 26);
+    Write("lists/" + std::to_string(i), "common\t1\n" + word + "\t1\n");
+  }
+  for (const char* limit : {"1024", "40"}) {
+    SCOPED_TRACE(limit);
+    const Result merged =
+        Run("--merge --counts --lf lists/*", std::string("ulimit -n ") + limit + " && ");
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, whole.out);
+  }
+}
+
 TEST_F(Cli, HelpShowsEveryOptionWithAnExample) {
   const Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
@@ -489,6 +707,37 @@ TEST_F(Cli, WriteProtectedOutputIsNotReplaced) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "gleaner-cli: cannot create 'out.txt': Permission denied\n");
   EXPECT_EQ(Read("out.txt"), "earlier\n");
+}
+
+// In a folder that takes no new file, a merge onto one of its own inputs reads that input whole
+// before it is written; a merge that fails leaves the output as it was.
+TEST_F(Cli, AMergeOntoItsOwnInputInAFolderThatTakesNoNewFile) {
+  if (!CanRunAsOtherUser()) GTEST_SKIP() << "setpriv is needed to run as another user";
+  const struct {
+    const char* args;
+    int status;
+    const char* output;  // out.txt afterwards
+  } cases[] = {
+      {"--merge --counts --lf out.txt b.txt -o out.txt", 0, "apple\t7\nbanana\t3\ncherry\t1\n"},
+      {"--merge --counts --lf out.txt huge.txt b.txt -o out.txt", 2, "apple\t2\nbanana\t3\n"},
+      {"--merge --counts --lf huge.txt b.txt -o out.txt", 2, "apple\t2\nbanana\t3\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    fs::permissions(folder_, fs::perms::all);
+    Write("out.txt", "apple\t2\nbanana\t3\n");
+    Write("b.txt", "apple\t5\ncherry\t1\n");
+    Write("huge.txt", "apple\t18446744073709551615\n");
+    fs::permissions(PathOf("out.txt"), fs::perms::all);
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    const Result result = Run(c.args, ::geteuid() == 0 ? kAsOtherUser : "");
+    fs::permissions(folder_, fs::perms::all);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(Read("out.txt"), c.output);
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 // Files whose size the system gives as 0 may hold data all the same.
