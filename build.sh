@@ -25,7 +25,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           man-db              # man -w: the installed manual pages
           doxygen             # the API reference (target docs)
           graphviz            # its class diagrams
-          zlib1g-dev          # the PNG pictures of the reference
+          zlib1g-dev          # gzip inputs, checked; the PNG pictures of the reference
           python3             # reads the headers' comments for the reference
           libgtest-dev libgmock-dev libbenchmark-dev
           at-spi2-core        # the accessibility bus, for the screen-reader test
