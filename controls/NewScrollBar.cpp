@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {
@@ -323,14 +324,10 @@ bool TNewScrollBar::IsStepArea(int Hit) {
 // after the step, so that its last events report where the step arrived.
 template <class F>
 void TNewScrollBar::RunInput(F&& Step) {
-  ++FInputDepth;
-  try {
+  {
+    const TRestore Depth(FInputDepth, FInputDepth + 1);
     Step();
-  } catch (...) {
-    --FInputDepth;
-    throw;
   }
-  --FInputDepth;
   EndCancelledPress();
 }
 
