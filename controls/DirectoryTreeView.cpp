@@ -172,19 +172,20 @@ const TClassInfo& TDirectoryTreeView::StaticClass() {
         "OnKeyUp",     "PopupMenu",   "ParentFont",  "ParentShowHint", "ShowHint",
         "ShowRoot"};
     for (const char* Name : Inherited) Builder.Publish({Name});
-    Builder.Property("NonFileSysEnabled", &TDirectoryTreeView::FNonFileSysEnabled, Default(false));
-    Builder.Property("OnDirOpened", &TDirectoryTreeView::OnDirOpened);
-    Builder.Property("OnDirOpening", &TDirectoryTreeView::OnDirOpening);
-    Builder.Property("OnFilled", &TDirectoryTreeView::OnFilled);
-    Builder.Property("AllowEdit", &TDirectoryTreeView::FAllowEdit, Default(false));
-    Builder.Property("ObjectTypes", &TDirectoryTreeView::ObjectTypes,
-                     &TDirectoryTreeView::SetObjectTypes, Default(TDirTreeObjectTypes{}));
-    Builder.Property("ShowHidden", &TDirectoryTreeView::ShowHidden,
-                     &TDirectoryTreeView::SetShowHidden, Default(false));
-    Builder.Property("EnableFloppyA", &TDirectoryTreeView::EnableFloppyA,
-                     &TDirectoryTreeView::SetEnableFloppyA, Default(false));
-    Builder.Property("EnableFloppyB", &TDirectoryTreeView::EnableFloppyB,
-                     &TDirectoryTreeView::SetEnableFloppyB, Default(false));
+    using C = TDirectoryTreeView;
+    Builder.Property("NonFileSysEnabled", &C::FNonFileSysEnabled,
+                     Default(DefaultNonFileSysEnabled));
+    Builder.Property("OnDirOpened", &C::OnDirOpened);
+    Builder.Property("OnDirOpening", &C::OnDirOpening);
+    Builder.Property("OnFilled", &C::OnFilled);
+    Builder.Property("AllowEdit", &C::FAllowEdit, Default(DefaultAllowEdit));
+    Builder.Property("ObjectTypes", &C::ObjectTypes, &C::SetObjectTypes,
+                     Default(DefaultObjectTypes));
+    Builder.Property("ShowHidden", &C::ShowHidden, &C::SetShowHidden, Default(DefaultShowHidden));
+    Builder.Property("EnableFloppyA", &C::EnableFloppyA, &C::SetEnableFloppyA,
+                     Default(DefaultEnableFloppyA));
+    Builder.Property("EnableFloppyB", &C::EnableFloppyB, &C::SetEnableFloppyB,
+                     Default(DefaultEnableFloppyB));
     return Builder.Build();
   }();
   return Info;

@@ -338,12 +338,20 @@ class TDirectoryTreeView : public TCustomTreeView {
   // The shared shell allocator.
   IMalloc* Malloc() const { return FShared->Malloc.Get(); }
 
-  TDirTreeObjectTypes FObjectTypes;
-  bool FShowHidden = false;
-  bool FEnableFloppyA = false;
-  bool FEnableFloppyB = false;
-  bool FNonFileSysEnabled = false;
-  bool FAllowEdit = false;
+  // The published defaults. A new tree adds otFolders to the stored default of ObjectTypes.
+  static constexpr TDirTreeObjectTypes DefaultObjectTypes{};
+  static constexpr bool DefaultShowHidden = false;
+  static constexpr bool DefaultEnableFloppyA = false;
+  static constexpr bool DefaultEnableFloppyB = false;
+  static constexpr bool DefaultNonFileSysEnabled = false;
+  static constexpr bool DefaultAllowEdit = false;
+
+  TDirTreeObjectTypes FObjectTypes = DefaultObjectTypes;
+  bool FShowHidden = DefaultShowHidden;
+  bool FEnableFloppyA = DefaultEnableFloppyA;
+  bool FEnableFloppyB = DefaultEnableFloppyB;
+  bool FNonFileSysEnabled = DefaultNonFileSysEnabled;
+  bool FAllowEdit = DefaultAllowEdit;
 };
 
 // Turns a display name into text (the whole name, whatever its length); a wide name is freed
