@@ -246,18 +246,14 @@ TEdit* TPropertyInspector::TRowBuilder::AddNumberField(TPanel* Row, int X, int W
 }
 
 void TPropertyInspector::TRowBuilder::Number(const TBound& B) {
-  const int LabelRoom = Half - NumberWidth - ArrowsWidth - 8;
-  if (TextWidthIn(FInspector, B.Path) > LabelRoom) {
-    Break();
-    TPanel* Row = NewRow();
-    AddLabel(Row, RowLeft, B.Path);
-    AddNumberField(Row, FieldLeft, 64, B);
-    return;
-  }
+  // The field stands at the right of its half; a label too long for the half takes the row,
+  // and the field stands at the right of the row.
+  const int FieldOffset = Half - NumberWidth - ArrowsWidth - 4;
+  const int Cells = TextWidthIn(FInspector, B.Path) > FieldOffset - 4 ? 2 : 1;
   int X = 0;
-  TPanel* Row = Cell(1, 2, X);
+  TPanel* Row = Cell(Cells, 2, X);
   AddLabel(Row, X, B.Path);
-  AddNumberField(Row, X + Half - NumberWidth - ArrowsWidth - 4, NumberWidth, B);
+  AddNumberField(Row, X + (Cells - 1) * Half + FieldOffset, NumberWidth, B);
 }
 
 void TPropertyInspector::TRowBuilder::Bounds(const TBound (&Sides)[4]) {
