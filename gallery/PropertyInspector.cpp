@@ -113,6 +113,11 @@ class TPropertyInspector::TRowBuilder {
   void Set(const TBound& B);
   void FontName(const TBound& B);
 
+  // The rows of Object's published properties (those without an editor yet), named Prefix and
+  // the property's name, on the object that Instance gives.
+  void Properties(TPersistent* Object, const AnsiString& Prefix,
+                  const std::function<TObject*()>& Instance);
+
   // Ends the row being filled.
   void Break();
 
@@ -120,9 +125,10 @@ class TPropertyInspector::TRowBuilder {
   // The editors belong to the inspector; the components they may refer to, to the sheet.
   TComponent* Owner() const { return FInspector; }
   TComponent* Sheet() const { return FInspector->Owner(); }
-  // A row of its own of Height, or the row being filled when Cells of the three (or two) still
-  // fit: gives the row and the left edge of the cell.
+  // A row of Height.
   TPanel* NewRow(int Height = RowHeight);
+  // Span cells of a row of Of cells: in the row being filled while they fit, else in a new row
+  // (which leaves the first cells empty under a set's name). X is the first cell's left edge.
   TPanel* Cell(int Span, int Of, int& X);
   TLabel* AddLabel(TPanel* Row, int X, const AnsiString& Caption);
   TComboBox* AddCombo(TPanel* Row, const AnsiString& Path, TComboBoxStyle Style);
@@ -469,26 +475,23 @@ void TPropertyInspector::Adopt(const AnsiString& Name, TWinControl* Editor) {
   FEditors[Name] = Editor;
 }
 
-void TPropertyInspector::Build() {
-  TRowBuilder Rows(this);
-  TObject* Target = FTarget;
-  auto Top = [Target] { return Target; };
+void TPropertyInspector::TRowBuilder::Properties(TPersistent* Object, const AnsiString& Prefix,
+                                                 const std::function<TObject*()>& Instance) {
+  // The properties by the kind of their rows, each kind in the order of publication.
   std::vector<TBound> Flags, Numbers, Choices, Texts, Sets, Objects;
+  const char* const SideNames[] = {"Left", "Top", "Width", "Height"};
   TBound Sides[4] = {};
   int SideCount = 0;
-  for (const auto& Prop : FTarget->ClassType().Properties()) {
-    const AnsiString& Name = Prop->Name();
-    if (Prop->Kind() == pkEvent || FEditors.count(Name)) continue;
-    const TBound B{Name, Prop.get(), Top};
-    const char* const SideNames[] = {"Left", "Top", "Width", "Height"};
-    bool Side = false;
-    for (int I = 0; I < 4; ++I)
-      if (Name == SideNames[I]) {
-        Sides[I] = B;
-        ++SideCount;
-        Side = true;
-      }
-    if (Side) continue;
+  for (const auto& Prop : Object->ClassType().Properties()) {
+    const AnsiString Path = Prefix + Prop->Name();
+    if (Prop->Kind() == pkEvent || FInspector->Editor(Path)) continue;
+    const TBound B{Path, Prop.get(), Instance};
+    const auto Side = std::find(std::begin(SideNames), std::end(SideNames), Prop->Name());
+    if (Prefix.empty() && Side != std::end(SideNames)) {
+      Sides[Side - std::begin(SideNames)] = B;
+      ++SideCount;
+      continue;
+    }
     switch (Prop->Kind()) {
       case pkBoolean:
         Flags.push_back(B);
@@ -511,64 +514,44 @@ void TPropertyInspector::Build() {
         break;
     }
   }
-  Rows.Heading("Published properties of " + FTarget->ClassName());
-  if (SideCount == 4) Rows.Bounds(Sides);
-  for (const TBound& B : Flags) Rows.Flag(B);
-  Rows.Break();
-  for (const TBound& B : Numbers) Rows.Number(B);
-  for (const TBound& B : Choices)
-    B.Prop->Kind() == pkComponent ? Rows.Reference(B) : Rows.Choice(B);
-  for (const TBound& B : Texts) Rows.Text(B);
-  for (const TBound& B : Sets) Rows.Set(B);
+  if (SideCount == 4) Bounds(Sides);
+  for (const TBound& B : Flags) Flag(B);
+  Break();
+  for (const TBound& B : Numbers) Number(B);
+  for (const TBound& B : Choices) {
+    if (B.Prop->Kind() == pkComponent)
+      Reference(B);
+    else
+      Choice(B);
+  }
+  const bool IsFont = dynamic_cast<TFont*>(Object) != nullptr;
+  for (const TBound& B : Texts) {
+    if (IsFont && B.Prop->Name() == "Name")
+      FontName(B);
+    else
+      Text(B);
+  }
+  for (const TBound& B : Sets) Set(B);
   for (const TBound& B : Objects) {
-    Rows.Break();
-    TPersistent* Object = B.Prop->GetObject(Target);
-    if (!Object) continue;
-    if (auto* Strings = dynamic_cast<TStrings*>(Object)) {
-      Rows.Lines(B, Strings);
+    Break();
+    TPersistent* Inner = B.Prop->GetObject(Instance());
+    if (!Inner) continue;
+    if (auto* Strings = dynamic_cast<TStrings*>(Inner)) {
+      Lines(B, Strings);
       continue;
     }
     // The object's own published properties, each under the object's name.
-    auto Inner = [Prop = B.Prop, Target] { return static_cast<TObject*>(Prop->GetObject(Target)); };
-    const bool IsFont = dynamic_cast<TFont*>(Object) != nullptr;
-    std::vector<TBound> Later;
-    for (const auto& Sub : Object->ClassType().Properties()) {
-      const TBound S{B.Path + "." + Sub->Name(), Sub.get(), Inner};
-      switch (Sub->Kind()) {
-        case pkInteger:
-          if (!Sub->Names()) {
-            Rows.Number(S);
-            break;
-          }
-          [[fallthrough]];
-        case pkEnumeration:
-        case pkBoolean:
-        case pkSet:
-        case pkString:
-          Later.push_back(S);
-          break;
-        default:
-          break;
-      }
-    }
-    for (const TBound& S : Later) {
-      switch (S.Prop->Kind()) {
-        case pkBoolean:
-          Rows.Flag(S);
-          break;
-        case pkSet:
-          Rows.Set(S);
-          break;
-        case pkString:
-          IsFont&& S.Prop->Name() == "Name" ? Rows.FontName(S) : Rows.Text(S);
-          break;
-        default:
-          Rows.Choice(S);
-          break;
-      }
-    }
-    Rows.Break();
+    Properties(Inner, B.Path + ".",
+               [B] { return static_cast<TObject*>(B.Prop->GetObject(B.Instance())); });
   }
+  Break();
+}
+
+void TPropertyInspector::Build() {
+  TRowBuilder Rows(this);
+  Rows.Heading("Published properties of " + FTarget->ClassName());
+  TObject* Target = FTarget;
+  Rows.Properties(FTarget, "", [Target] { return Target; });
   Refresh();
   PlaceRows();
 }
