@@ -107,6 +107,7 @@ class TShellRef {
 template <class T>
 class TShellMemory {
  public:
+  // No block yet, to be freed through Allocator once there is one.
   explicit TShellMemory(IMalloc* Allocator) : FAllocator(Allocator) {}
   // Takes Block over.
   TShellMemory(T* Block, IMalloc* Allocator) : FAllocator(Allocator), FBlock(Block) {}
