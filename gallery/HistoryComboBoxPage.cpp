@@ -11,7 +11,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 
 namespace gallery {

@@ -6,7 +6,6 @@
 #include "controls/MyStringGrid.h"
 #include "gallery/PageKit.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Graphics.h"
 
 namespace gallery {
 
