@@ -1,0 +1,49 @@
+// WordSet: the words of word lists, such as a setter's own dictionary or /usr/share/dict/words,
+// for keeping or dropping the words of another list. Each list is read once, into one block
+// that keeps its words alone, and the words are looked up by hash in a table sized to them.
+//
+// The lines are read as dictionary lines (ListLine.h): words of any list gleaner-cli reads, and
+// besides, capitals lower-cased; empty lines, and words with an apostrophe or a byte from 0x80
+// up, skipped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion/Streams.h"
+
+namespace gleaner {
+
+class WordSet {
+ public:
+  WordSet() = default;
+  WordSet(WordSet&&) = default;
+  WordSet& operator=(WordSet&&) = default;
+  WordSet(const WordSet&) = delete;
+  WordSet& operator=(const WordSet&) = delete;
+
+  // Adds the words of a list, read from `source` to its end. Throws ListLineError (ListMerge.h)
+  // for the first bad line, with `input` and the line's number; what the source throws; and
+  // std::bad_alloc. A list that fails adds nothing.
+  void Add(ByteSource& source, std::size_t input);
+  // The same for a list held in memory.
+  void Add(std::string_view list, std::size_t input);
+
+  bool Contains(std::string_view word) const;
+  // The distinct words.
+  std::size_t Size() const { return words_.size(); }
+
+ private:
+  void Take(std::vector<char> list, std::size_t input);
+  // Puts words_[from] to words_[to - 1] in the table, but those that it holds already; the
+  // others close up behind the words before them.
+  void Index(std::size_t from, std::size_t to);
+
+  std::vector<std::vector<char>> blocks_;  // the words of each list, back to back
+  std::vector<std::string_view> words_;
+  std::vector<std::uint32_t> slots_;  // 0, or a place in words_ plus 1
+};
+
+}  // namespace gleaner
