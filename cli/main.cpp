@@ -702,7 +702,7 @@ void ShowCounts(gleaner::WordList& words, const Settings& settings,
 // The words kept of a counted list, as the settings order and show them.
 gleaner::WordList Finished(gleaner::WordList words, const Settings& settings,
                            const gleaner::ListFilter& filter) {
-  if (filter.Any()) words = filter.Kept(words);
+  if (filter.Any()) filter.Apply(words);
   if (settings.byCount) words = words.ByFallingCount();
   ShowCounts(words, settings, filter);
   return words;
@@ -827,7 +827,7 @@ void Merge(const Settings& settings, gleaner::ListFilter& filter) {
   MergeLists(
       lists, threads,
       [&](gleaner::WordList& part) {
-        if (filter.Any()) part = filter.Kept(part);
+        if (filter.Any()) filter.Apply(part);
         if (settings.byCount) return all.Append(part);
         ShowCounts(part, settings, filter);
         output.Write(part, lineEnd);

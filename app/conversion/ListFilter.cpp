@@ -14,19 +14,8 @@ bool ListFilter::Keeps(std::string_view word, std::uint64_t count) const {
   return only == nullptr || only->Contains(word);
 }
 
-WordList ListFilter::Kept(const WordList& words) const {
-  WordList kept;
-  if (words.Counted()) kept.MarkCounted();
-  if (words.Scored()) kept.MarkScored();
-  for (std::size_t i = 0; i < words.Size(); ++i) {
-    const std::uint64_t count = words.Counted() ? words.Count(i) : 1;
-    if (!Keeps(words[i], count)) continue;
-    if (words.Counted())
-      kept.Append(words[i], count);
-    else
-      kept.Append(words[i]);
-  }
-  return kept;
+void ListFilter::Apply(WordList& words) const {
+  words.KeepIf([this](std::string_view word, std::uint64_t count) { return Keeps(word, count); });
 }
 
 }  // namespace gleaner

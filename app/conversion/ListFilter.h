@@ -31,9 +31,9 @@ struct ListFilter {
   // Whether it drops any word at all.
   bool Any() const;
   bool Keeps(std::string_view word, std::uint64_t count) const;
-  // The words of a list that it keeps, in order, with their counts in a counted list (a list
-  // without counts is judged as if each word were counted once).
-  WordList Kept(const WordList& words) const;
+  // Drops the words of a list that it does not keep; a list without counts is judged as if each
+  // word were counted once.
+  void Apply(WordList& words) const;
 };
 
 }  // namespace gleaner

@@ -22,6 +22,29 @@ void WordList::DropCounts() {
   counts_ = {};
 }
 
+void WordList::KeepIf(
+    const std::function<bool(std::string_view word, std::uint64_t count)>& keeps) {
+  // A word kept moves back to where the words kept before it end, never past where it stands.
+  std::size_t kept = 0;
+  std::size_t keptBytes = 0;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < Size(); ++i) {
+    const std::size_t end = ends_[i];
+    if (keeps({bytes_.data() + begin, end - begin}, counted_ ? counts_[i] : 1)) {
+      if (keptBytes != begin)
+        std::memmove(bytes_.data() + keptBytes, bytes_.data() + begin, end - begin);
+      keptBytes += end - begin;
+      ends_[kept] = keptBytes;
+      if (counted_) counts_[kept] = counts_[i];
+      ++kept;
+    }
+    begin = end;
+  }
+  bytes_.resize(keptBytes);
+  ends_.resize(kept);
+  if (counted_) counts_.resize(kept);
+}
+
 WordList WordList::AtLeast(std::uint64_t minimum) const {
   if (!counted_) return *this;
   WordList kept;
@@ -101,7 +124,7 @@ void WordList::Write(std::string_view lineEnd,
       // A word longer than a part is written from where it is, not copied.
       write((*this)[first]);
       std::string after;
-      if (counted_) after = (scored_ ? ";" : "\t") + std::to_string(counts_[first]);
+      if (counted_) after.append(1, scored_ ? ';' : '\t').append(std::to_string(counts_[first]));
       write(after.append(lineEnd));
       ++first;
       continue;

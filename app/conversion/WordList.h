@@ -126,6 +126,10 @@ class WordList {
   }
   void PlaceCount(std::size_t index, std::uint64_t count) { counts_[index] = count; }
 
+  // Keeps, in order, the words for which `keeps` is true, given each word and its count (1 in a
+  // list without counts), and drops the others.
+  void KeepIf(const std::function<bool(std::string_view word, std::uint64_t count)>& keeps);
+
   // The words of a counted list that occur at least `minimum` times, in order.
   WordList AtLeast(std::uint64_t minimum) const;
   // A counted list ordered by falling count, and words of one count in the list's order.

@@ -43,7 +43,9 @@ std::size_t SlotsFor(std::size_t words) {
 }  // namespace
 
 void WordSet::Add(ByteSource& source, std::size_t input) {
-  std::vector<char> list(std::size_t{1} << 16);
+  // Room that is not touched costs nothing: most dictionaries fit the first.
+  Block list;
+  list.resize(std::size_t{4} << 20);
   std::size_t got = 0;
   for (;;) {
     if (got == list.size()) list.resize(list.size() * 2);
@@ -56,14 +58,23 @@ void WordSet::Add(ByteSource& source, std::size_t input) {
 }
 
 void WordSet::Add(std::string_view list, std::size_t input) {
-  Take(std::vector<char>(list.begin(), list.end()), input);
+  Take(Block(list.begin(), list.end()), input);
 }
 
-void WordSet::Take(std::vector<char> list, std::size_t input) {
+void WordSet::Take(Block list, std::size_t input) {
+  const std::size_t before = words_.size();
+  const std::size_t lines = std::size_t(std::count(list.begin(), list.end(), '\n')) + 1;
+  if (before + lines >= std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("too many words in the lists");
+  // What may fail is done before the set changes, but for the words, which are taken back.
+  words_.reserve(before + lines);
+  blocks_.reserve(blocks_.size() + 1);
+  std::vector<Slot> slots;
+  if (SlotsFor(before + lines) > slots_.size()) slots.resize(SlotsFor(before + lines), Slot{0, 0});
+
   // Each word taken moves to the front of the list, lower-cased: it never goes past where it
-  // stands, so the bytes after it are still to be read.
+  // stands, so the bytes after it are still to be read. The list's block stays where it is.
   char* const bytes = list.data();
-  std::vector<std::pair<std::size_t, std::size_t>> places;  // of the words at the front
   std::size_t front = 0;
   std::uint64_t number = 0;
   for (std::size_t at = 0; at < list.size();) {
@@ -74,29 +85,19 @@ void WordSet::Take(std::vector<char> list, std::size_t input) {
     at = end + 1;
     ++number;
     const ListLine parsed = ParseDictionaryLine(line);
-    if (parsed.fault != ListLine::Fault::kNone)
+    if (parsed.fault != ListLine::Fault::kNone) {
+      words_.resize(before);
       throw ListLineError(input, number, ListLineFault(parsed.fault, line));
+    }
     if (parsed.skipped) continue;
-    char* to = bytes + front;
+    char* const word = bytes + front;
+    char* to = word;
     for (char c : parsed.word)
       *to++ = parsed.capitals && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    places.emplace_back(front, parsed.word.size());
+    words_.emplace_back(word, parsed.word.size());
     front += parsed.word.size();
   }
-
-  // What may fail is done before the set changes.
-  std::vector<char> block(list.begin(), list.begin() + std::ptrdiff_t(front));
-  const std::size_t before = words_.size();
-  if (before + places.size() >= std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("too many words in the lists");
-  words_.reserve(before + places.size());
-  blocks_.reserve(blocks_.size() + 1);
-  std::vector<std::uint32_t> slots;
-  if (SlotsFor(before + places.size()) > slots_.size())
-    slots.resize(SlotsFor(before + places.size()));
-
-  for (const auto& [from, length] : places) words_.emplace_back(block.data() + from, length);
-  blocks_.push_back(std::move(block));
+  blocks_.push_back(std::move(list));
   if (!slots.empty()) {
     slots_ = std::move(slots);
     Index(0, before);
@@ -106,14 +107,29 @@ void WordSet::Take(std::vector<char> list, std::size_t input) {
 
 void WordSet::Index(std::size_t from, std::size_t to) {
   const std::size_t mask = slots_.size() - 1;
+  // The slots of the words a few places ahead are asked for while this one is put in its own,
+  // so that the table's memory is read several places at a time.
+  constexpr std::size_t kAhead = 16;
+  std::uint64_t ahead[kAhead];
+  for (std::size_t i = from; i < std::min(to, from + kAhead); ++i) {
+    ahead[i % kAhead] = Hash(words_[i]);
+    __builtin_prefetch(&slots_[ahead[i % kAhead] & mask]);
+  }
   std::size_t kept = from;
   for (std::size_t i = from; i < to; ++i) {
     const std::string_view word = words_[i];
-    std::size_t slot = Hash(word) & mask;
-    while (slots_[slot] != 0 && words_[slots_[slot] - 1] != word) slot = (slot + 1) & mask;
-    if (slots_[slot] != 0) continue;
+    const std::uint64_t hash = ahead[i % kAhead];
+    if (i + kAhead < to) {
+      ahead[i % kAhead] = Hash(words_[i + kAhead]);
+      __builtin_prefetch(&slots_[ahead[i % kAhead] & mask]);
+    }
+    const auto tag = std::uint32_t(hash >> 32);
+    std::size_t slot = hash & mask;
+    for (; slots_[slot].place != 0; slot = (slot + 1) & mask)
+      if (slots_[slot].tag == tag && words_[slots_[slot].place - 1] == word) break;
+    if (slots_[slot].place != 0) continue;
     words_[kept] = word;
-    slots_[slot] = std::uint32_t(kept + 1);
+    slots_[slot] = {std::uint32_t(kept + 1), tag};
     ++kept;
   }
   if (to == words_.size()) words_.resize(kept);
@@ -122,10 +138,12 @@ void WordSet::Index(std::size_t from, std::size_t to) {
 bool WordSet::Contains(std::string_view word) const {
   if (slots_.empty()) return false;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = Hash(word) & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t place = slots_[slot];
-    if (place == 0) return false;
-    if (words_[place - 1] == word) return true;
+  const std::uint64_t hash = Hash(word);
+  const auto tag = std::uint32_t(hash >> 32);
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& at = slots_[slot];
+    if (at.place == 0) return false;
+    if (at.tag == tag && words_[at.place - 1] == word) return true;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/conversion/Streams.h"
+#include "app/conversion/WordList.h"
 
 namespace gleaner {
 
@@ -36,14 +37,24 @@ class WordSet {
   std::size_t Size() const { return words_.size(); }
 
  private:
-  void Take(std::vector<char> list, std::size_t input);
+  // A list's bytes, room for which is not filled before they are read.
+  using Block = std::vector<char, word_list_detail::Unset<char>>;
+
+  void Take(Block list, std::size_t input);
   // Puts words_[from] to words_[to - 1] in the table, but those that it holds already; the
   // others close up behind the words before them.
   void Index(std::size_t from, std::size_t to);
 
-  std::vector<std::vector<char>> blocks_;  // the words of each list, back to back
+  // A word's place in words_ plus 1 (0 in an empty slot), and the high half of its hash, which
+  // tells most other words apart without reading them.
+  struct Slot {
+    std::uint32_t place;
+    std::uint32_t tag;
+  };
+
+  std::vector<Block> blocks_;  // each list, its words back to back at its start
   std::vector<std::string_view> words_;
-  std::vector<std::uint32_t> slots_;  // 0, or a place in words_ plus 1
+  std::vector<Slot> slots_;
 };
 
 }  // namespace gleaner

@@ -147,7 +147,8 @@ TEST(ListFilter, KeepsByLengthCountAndScore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const gleaner::WordList kept = c.filter.Kept(list);
+    gleaner::WordList kept = list;
+    c.filter.Apply(kept);
     EXPECT_TRUE(kept.Counted());
     EXPECT_EQ(shown(kept), c.kept);
     EXPECT_EQ(c.filter.Any(), shown(kept) != shown(list));
@@ -158,10 +159,19 @@ TEST(ListFilter, KeepsByLengthCountAndScore) {
       part.MarkCounted();
       for (std::size_t i = at; i < std::min(at + 3, list.Size()); ++i)
         part.Append(list[i], list.Count(i));
-      parts += shown(c.filter.Kept(part));
+      c.filter.Apply(part);
+      parts += shown(part);
     }
     EXPECT_EQ(parts, c.kept);
   }
+  // A list without counts counts each word once.
+  gleaner::WordList plain = list;
+  plain.DropCounts();
+  gleaner::ListFilter{.shortest = 3, .longest = 5, .minimumCount = 1}.Apply(plain);
+  EXPECT_FALSE(plain.Counted());
+  EXPECT_EQ(plain.Format("\n"), "abc\nabcd\nabcde\n");
+  gleaner::ListFilter{.minimumCount = 2}.Apply(plain);
+  EXPECT_EQ(plain.Format("\n"), "");
 }
 
 }  // namespace
