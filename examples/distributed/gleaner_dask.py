@@ -212,20 +212,14 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     parser.add_argument(
         "--min-score", metavar="N", type=score, help="keep only words that score at least N"
     )
-    parser.add_argument(
-        "--exclude",
-        metavar="LIST",
-        action="append",
-        default=[],
-        help="drop the words found in the word list LIST (repeat it for more lists)",
-    )
-    parser.add_argument(
-        "--only",
-        metavar="LIST",
-        action="append",
-        default=[],
-        help="keep only the words found in the word list LIST (repeat it for more lists)",
-    )
+    for option, does in (("--exclude", "drop"), ("--only", "keep only")):
+        parser.add_argument(
+            option,
+            metavar="LIST",
+            action="append",
+            default=[],
+            help=f"{does} the words found in the word list LIST (repeat it for more lists)",
+        )
     parser.add_argument("--sort", choices=["count"], help="'count': by falling count, then by word")
     parser.add_argument("--lf", action="store_true", help="end lines with LF instead of CR LF")
     parser.add_argument(

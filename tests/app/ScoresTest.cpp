@@ -10,6 +10,7 @@
 
 #include "app/conversion/ListFilter.h"
 #include "app/conversion/Scores.h"
+#include "fuzz/ScanCheck.h"
 
 namespace {
 
@@ -72,15 +73,10 @@ TEST(Scores, RiseWithTheCountOverTheWholeRange) {
     EXPECT_TRUE(seen[std::size_t(score)]) << score;
 }
 
-gleaner::WordList Counted(const std::vector<std::pair<std::string, std::uint64_t>>& entries) {
-  gleaner::WordList list;
-  list.MarkCounted();
-  for (const auto& [word, count] : entries) list.Append(word, count);
-  return list;
-}
+using scancheck::CountedList;
 
 TEST(Scores, AScoredListIsWrittenAsWordSemicolonScore) {
-  gleaner::WordList list = Counted({{"apple", 1}, {"bee", 10}, {"cat", 89}, {"dog", 0}});
+  gleaner::WordList list = CountedList({{"apple", 1}, {"bee", 10}, {"cat", 89}, {"dog", 0}});
   EXPECT_EQ(gleaner::TotalCount(list), 100u);
   gleaner::ScoreList(list, gleaner::ScoreScale(gleaner::TotalCount(list)));
   EXPECT_TRUE(list.Scored());
@@ -96,7 +92,7 @@ TEST(Scores, AScoredListIsWrittenAsWordSemicolonScore) {
 // A word longer than a part of the output is written from where the list holds it.
 TEST(Scores, ALongWordIsWrittenWithItsScore) {
   const std::string word(3u << 20, 'q');
-  gleaner::WordList list = Counted({{"a", 9}, {word, 1}});
+  gleaner::WordList list = CountedList({{"a", 9}, {word, 1}});
   gleaner::ScoreList(list, gleaner::ScoreScale(10));
   std::string written;
   list.Write("\n", [&](std::string_view part) { written += part; });
@@ -104,9 +100,9 @@ TEST(Scores, ALongWordIsWrittenWithItsScore) {
 }
 
 TEST(Scores, TotalsAddUpToTheLargestCountAtMost) {
-  EXPECT_EQ(gleaner::TotalCount(Counted({})), 0u);
-  EXPECT_EQ(gleaner::TotalCount(Counted({{"a", kMost - 1}, {"b", 1}})), kMost);
-  EXPECT_EQ(gleaner::TotalCount(Counted({{"a", kMost - 1}, {"b", 5}, {"c", 0}})), kMost);
+  EXPECT_EQ(gleaner::TotalCount(CountedList({})), 0u);
+  EXPECT_EQ(gleaner::TotalCount(CountedList({{"a", kMost - 1}, {"b", 1}})), kMost);
+  EXPECT_EQ(gleaner::TotalCount(CountedList({{"a", kMost - 1}, {"b", 5}, {"c", 0}})), kMost);
   EXPECT_EQ(gleaner::AddCounts(kMost, kMost), kMost);
   EXPECT_EQ(gleaner::AddCounts(2, 3), 5u);
 }
@@ -114,13 +110,13 @@ TEST(Scores, TotalsAddUpToTheLargestCountAtMost) {
 // Each word is kept or dropped by its own length and count: a list in parts keeps what it keeps
 // whole.
 TEST(ListFilter, KeepsByLengthCountAndScore) {
-  const gleaner::WordList list = Counted({{"a", 50},
-                                          {"ab", 20},
-                                          {"abc", 12},
-                                          {"abcd", 9},
-                                          {"abcde", 5},
-                                          {"abcdef", 3},
-                                          {"abcdefg", 1}});
+  const gleaner::WordList list = CountedList({{"a", 50},
+                                              {"ab", 20},
+                                              {"abc", 12},
+                                              {"abcd", 9},
+                                              {"abcde", 5},
+                                              {"abcdef", 3},
+                                              {"abcdefg", 1}});
   const gleaner::ScoreScale scale(gleaner::TotalCount(list));  // of 100
   const struct {
     const char* what;
