@@ -602,7 +602,6 @@ class OutputFilter {
   OutputFilter& operator=(const OutputFilter&) = delete;
 
   gleaner::ListFilter& Filter() { return filter_; }
-  const gleaner::ListFilter& Filter() const { return filter_; }
 
  private:
   std::optional<gleaner::WordSet> excluded_;

@@ -54,6 +54,7 @@ void WordSet::Add(ByteSource& source, std::size_t input) {
     got += read;
   }
   list.resize(got);
+  if (list.capacity() - got > (std::size_t{1} << 20)) list.shrink_to_fit();
   Take(std::move(list), input);
 }
 
@@ -102,10 +103,10 @@ void WordSet::Take(Block list, std::size_t input) {
     slots_ = std::move(slots);
     Index(0, before);
   }
-  Index(before, words_.size());
+  words_.resize(Index(before, words_.size()));
 }
 
-void WordSet::Index(std::size_t from, std::size_t to) {
+std::size_t WordSet::Index(std::size_t from, std::size_t to) {
   const std::size_t mask = slots_.size() - 1;
   // The slots of the words a few places ahead are asked for while this one is put in its own,
   // so that the table's memory is read several places at a time.
@@ -132,7 +133,7 @@ void WordSet::Index(std::size_t from, std::size_t to) {
     slots_[slot] = {std::uint32_t(kept + 1), tag};
     ++kept;
   }
-  if (to == words_.size()) words_.resize(kept);
+  return kept;
 }
 
 bool WordSet::Contains(std::string_view word) const {

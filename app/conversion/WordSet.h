@@ -1,10 +1,11 @@
 // WordSet: the words of word lists, such as a setter's own dictionary or /usr/share/dict/words,
-// for keeping or dropping the words of another list. Each list is read once, into one block
-// that keeps its words alone, and the words are looked up by hash in a table sized to them.
+// for keeping or dropping the words of another list. Each list is read once, into a block of
+// its own at whose start its words close up, and the words are looked up by hash in a table
+// sized to them.
 //
-// The lines are read as dictionary lines (ListLine.h): words of any list gleaner-cli reads, and
-// besides, capitals lower-cased; empty lines, and words with an apostrophe or a byte from 0x80
-// up, skipped.
+// The lines are read as dictionary lines (ListLine.h): the lines of any list gleaner-cli reads,
+// and besides, capitals lower-cased; empty lines, and words with an apostrophe or a byte from
+// 0x80 up, passed over.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +43,8 @@ class WordSet {
 
   void Take(Block list, std::size_t input);
   // Puts words_[from] to words_[to - 1] in the table, but those that it holds already; the
-  // others close up behind the words before them.
-  void Index(std::size_t from, std::size_t to);
+  // others close up behind the words before them. Returns where they end.
+  std::size_t Index(std::size_t from, std::size_t to);
 
   // A word's place in words_ plus 1 (0 in an empty slot), and the high half of its hash, which
   // tells most other words apart without reading them.
