@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ButtonFace.h"
 #include "platform/vcl/ControlsQt.h"
@@ -1099,10 +1100,7 @@ void TToolBar::LayoutButtons() {
   int Y = R.Top;
   bool RowEmpty = true;
   FLayingOut = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } Done{FLayingOut};
+  const TScopeExit Done([this] { FLayingOut = false; });
   for (TToolButton* B : FButtons) {
     if (!B->Visible()) continue;
     int W = Size.cx;

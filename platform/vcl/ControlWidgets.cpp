@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
@@ -472,10 +473,7 @@ bool HandlePaint(const TRoute& R, QPaintEvent* Event) {
     Temporary.reset(NewPaintCanvas(&Painter, Event->rect()));
     Canvas = Temporary.get();
   }
-  struct TEndPaint {
-    TCanvas* Canvas;
-    ~TEndPaint() { EndPaintCanvas(Canvas); }
-  } End{Canvas};
+  const TScopeExit End([Canvas] { EndPaintCanvas(Canvas); });
   Canvas->SetFont(R.Control->Font());
   Canvas->Brush()->SetColor(R.Control->Color());
   const auto DC = reinterpret_cast<std::intptr_t>(Canvas->Handle());
@@ -609,14 +607,11 @@ bool Route(const TRoute& R, QEvent* Event) {
 
 bool RouteEvent(TWinControl* Control, QWidget* Widget, QEvent* Event,
                 const std::function<bool(QEvent*)>& Native) {
-  struct TRouting {
-    const QWidget* Widget;
-    explicit TRouting(const QWidget* W) : Widget(W) { ++GRouting[W]; }
-    ~TRouting() {
-      auto It = GRouting.find(Widget);
-      if (It != GRouting.end() && --It->second == 0) GRouting.erase(It);
-    }
-  } Routing(Widget);
+  ++GRouting[Widget];
+  const TScopeExit Routing([Widget] {
+    auto It = GRouting.find(Widget);
+    if (It != GRouting.end() && --It->second == 0) GRouting.erase(It);
+  });
   try {
     return Route(TRoute{Control, Widget, Native}, Event);
   } catch (...) {
@@ -896,9 +891,7 @@ void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
   QImage Image(Widget->size(), QImage::Format_RGB32);
   Image.fill(ToQColor(Background));
   GGrabbing = true;
-  struct TEndGrab {
-    ~TEndGrab() { GGrabbing = false; }
-  } EndGrab;
+  const TScopeExit EndGrab([] { GGrabbing = false; });
   Widget->render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
   SetImage(*Into, Image);
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/AccessibleQt.h"
 #include "platform/vcl/ControlsQt.h"
@@ -415,11 +416,7 @@ void TControl::AnchorToParent(int ParentWidth, int ParentHeight) {
             NewLeft, NewWidth);
   PlaceSpan(FAnchorDown, FAnchors.Contains(akTop), FAnchors.Contains(akBottom), ParentHeight,
             NewTop, NewHeight);
-  FAnchorMoving = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } Done{FAnchorMoving};
+  const TRestore Moving(FAnchorMoving, true);
   SetBounds(NewLeft, NewTop, NewWidth, NewHeight);
 }
 
@@ -1113,16 +1110,12 @@ void TWinControl::Realign() {
 
 void TWinControl::AlignChildren() {
   FAlignPending = false;
-  FAligning = true;
-  TRect R = ClientRect();
-  AdjustClientRect(R);
-  try {
+  {
+    const TRestore Aligning(FAligning, true);
+    TRect R = ClientRect();
+    AdjustClientRect(R);
     AlignControls(nullptr, R);
-  } catch (...) {
-    FAligning = false;
-    throw;
   }
-  FAligning = false;
   AdjustSize();
 }
 
@@ -1387,14 +1380,10 @@ void TWinControl::PaintControls(HDC DC) {
     GraphicCanvas->SetFont(Graphic->Font());
     GraphicCanvas->Brush()->SetColor(Graphic->Color());
     GraphicCanvas->Brush()->SetStyle(bsSolid);
-    struct TEndPaint {
-      TCanvas* Canvas;
-      QPainter* Painter;
-      ~TEndPaint() {
-        platform_detail::EndPaintCanvas(Canvas);
-        Painter->restore();
-      }
-    } End{GraphicCanvas, Painter};
+    const TScopeExit End([GraphicCanvas, Painter] {
+      platform_detail::EndPaintCanvas(GraphicCanvas);
+      Painter->restore();
+    });
     TMessage Paint{WM_PAINT, reinterpret_cast<intptr_t>(GraphicCanvas->Handle()), 0, 0};
     Graphic->Dispatch(Paint);
   }

@@ -21,6 +21,7 @@
 #include <unordered_set>
 
 #include "platform/classes/Streaming.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/AccessibleQt.h"
 #include "platform/vcl/ComCtrls.h"
@@ -518,14 +519,10 @@ int TCustomForm::ShowModal() {
   QEventLoop Loop;
   FModalLoop = &Loop;
   GModalForms.push_back(this);
-  struct TEndModal {
-    TCustomForm* Form;
-    ~TEndModal() {
-      Form->FModalLoop = nullptr;
-      GModalForms.erase(std::remove(GModalForms.begin(), GModalForms.end(), Form),
-                        GModalForms.end());
-    }
-  } End{this};
+  const TScopeExit End([this] {
+    FModalLoop = nullptr;
+    GModalForms.erase(std::remove(GModalForms.begin(), GModalForms.end(), this), GModalForms.end());
+  });
   Show();
   for (;;) {
     if (FModalResult == mrNone) Loop.exec();
@@ -891,13 +888,10 @@ void TApplication::SetTitle(const AnsiString& Value) {
 void TApplication::Run() {
   if (!FMainForm) return;
   FRunning = true;
-  struct TEndRun {
-    TApplication* App;
-    ~TEndRun() {
-      App->FRunning = false;
-      App->FRunLoop = nullptr;
-    }
-  } End{this};
+  const TScopeExit End([this] {
+    FRunning = false;
+    FRunLoop = nullptr;
+  });
   // Forms that their layouts make visible come up first, as they would have while being
   // created, and leave the activation to the main form.
   std::vector<TCustomForm*> Forms;

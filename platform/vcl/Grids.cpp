@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
@@ -995,11 +996,7 @@ void TCustomGrid::EndEdit(bool Commit) {
   if (Commit) CommitEdit();
   FEditorMode = false;
   if (FInplaceEdit) {
-    FEditorChanging = true;
-    struct TDone {
-      bool& Flag;
-      ~TDone() { Flag = false; }
-    } Done{FEditorChanging};
+    const TRestore Changing(FEditorChanging, true);
     if (FInplaceEdit->Focused() && CanFocus()) SetFocus();
     FInplaceEdit->SetVisible(false);
   }
@@ -1471,15 +1468,10 @@ void TCustomGrid::PaintWindow(HDC DC) {
   QPainter* Painter = platform_detail::PainterOf(DC);
   if (!Painter) return;
   Painter->save();
+  const TScopeExit Restore([Painter] { Painter->restore(); });
   Painter->translate(B, B);
   Painter->setClipRect(QRect(0, 0, C.Width(), C.Height()), Qt::IntersectClip);
-  try {
-    Paint();
-  } catch (...) {
-    Painter->restore();
-    throw;
-  }
-  Painter->restore();
+  Paint();
 }
 
 void TCustomGrid::Paint() {

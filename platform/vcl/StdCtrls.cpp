@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
@@ -973,30 +974,22 @@ void TComboBoxWindow::UserEdited(TCustomComboBox* Combo, const QString& Text) {
 
 namespace {
 
-// The box's canvas draws on Painter within Rect while it lives, with the box's font on a brush of
-// its colour.
-class TComboPaint {
- public:
-  TComboPaint(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect)
-      : FCanvas(Combo->Canvas()) {
-    BeginPaintCanvas(FCanvas, Painter, Rect);
-    FCanvas->SetFont(Combo->Font());
-    FCanvas->Brush()->SetStyle(bsSolid);
-    FCanvas->Brush()->SetColor(Combo->Color());
-  }
-  ~TComboPaint() { EndPaintCanvas(FCanvas); }
-  TComboPaint(const TComboPaint&) = delete;
-  TComboPaint& operator=(const TComboPaint&) = delete;
-
- private:
-  TCanvas* FCanvas;
-};
+// The box's canvas draws on Painter within Rect until the scope ends, with the box's font on a
+// brush of its colour.
+auto ComboPaint(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect) {
+  TCanvas* Canvas = Combo->Canvas();
+  BeginPaintCanvas(Canvas, Painter, Rect);
+  Canvas->SetFont(Combo->Font());
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Combo->Color());
+  return TScopeExit([Canvas] { EndPaintCanvas(Canvas); });
+}
 
 }  // namespace
 
 void TComboBoxWindow::DrawFace(TCustomComboBox* Combo, QPainter* Painter, const QRect& Rect,
                                bool Focused) {
-  const TComboPaint Paint(Combo, Painter, Rect);
+  const auto Paint = ComboPaint(Combo, Painter, Rect);
   TCanvas* Canvas = Combo->Canvas();
   const TRect R = ToTRect(Rect);
   Canvas->FillRect(R);
@@ -1014,7 +1007,7 @@ void TComboBoxWindow::DrawFace(TCustomComboBox* Combo, QPainter* Painter, const 
 
 void TComboBoxWindow::DrawItem(TCustomComboBox* Combo, QPainter* Painter, int Index,
                                const QRect& Rect, TOwnerDrawState State) {
-  const TComboPaint Paint(Combo, Painter, Rect);
+  const auto Paint = ComboPaint(Combo, Painter, Rect);
   TCanvas* Canvas = Combo->Canvas();
   const TRect R = ToTRect(Rect);
   const bool Item = Index >= 0 && Index < Combo->FItems->Count();

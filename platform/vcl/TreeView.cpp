@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -190,18 +191,6 @@ class TTreeModel final : public QAbstractItemModel {
   }
 
   TCustomTreeView* FTree;
-};
-
-// Counts nested uses of a flag for as long as it lives.
-class TCounting {
- public:
-  explicit TCounting(int& Count) : FCount(Count) { ++FCount; }
-  ~TCounting() { --FCount; }
-  TCounting(const TCounting&) = delete;
-  TCounting& operator=(const TCounting&) = delete;
-
- private:
-  int& FCount;
 };
 
 // Items in the classic manner: the highlight and the focus frame go around the label alone,
@@ -428,7 +417,7 @@ class TTreeWidget final : public TControlWidgetT<QTreeView> {
   // through the control's change protocol.
   void UserInput(const std::function<void()>& Native) {
     {
-      TCounting Deferring(FDeferring);
+      const TRestore Deferring(FDeferring, FDeferring + 1);
       Native();
     }
     if (FDeferring == 0) ViewSelectionChanged();
@@ -471,7 +460,6 @@ TTreeWidget* TreeWindow(const TCustomTreeView* Tree) {
 
 }  // namespace platform_detail
 
-using platform_detail::TCounting;
 using platform_detail::TreeWindow;
 using platform_detail::TTreeWidget;
 
@@ -637,10 +625,7 @@ void TTreeNode::EndEdit(bool Cancel) {
 bool TTreeNode::AlphaSort(bool Recurse) {
   TCustomTreeView* Tree = TreeView();
   FOwner->BeginUpdate();
-  struct TEnd {
-    TTreeNodes* Nodes;
-    ~TEnd() { Nodes->EndUpdate(); }
-  } End{FOwner};
+  const TScopeExit End([Nodes = FOwner] { Nodes->EndUpdate(); });
   std::stable_sort(FChildren.begin(), FChildren.end(),
                    [Tree](TTreeNode* A, TTreeNode* B) { return Tree->CompareNodes(A, B, 0) < 0; });
   Renumber(0);
@@ -1090,7 +1075,7 @@ void TCustomTreeView::ShowNode(TTreeNode* Node) {
 void TCustomTreeView::ShowHasChildren(TTreeNode* Node) {
   if (FItems->FUpdateCount > 0 && FItems->FChangedInUpdate) return;
   if (TTreeWidget* W = TreeWindow(this)) {
-    TCounting Showing(W->FShowing);
+    const TRestore Showing(W->FShowing, W->FShowing + 1);
     W->Model()->Relayout();
     W->Model()->Changed(Node);
   }
@@ -1102,7 +1087,7 @@ void TCustomTreeView::ShowExpanded(TTreeNode* Node) {
   if (!W) return;
   const QModelIndex Index = W->Model()->IndexOf(Node);
   if (!Index.isValid() || W->isExpanded(Index) == Node->Expanded()) return;
-  TCounting Showing(W->FShowing);
+  const TRestore Showing(W->FShowing, W->FShowing + 1);
   W->setExpanded(Index, Node->Expanded());
 }
 
@@ -1110,7 +1095,7 @@ void TCustomTreeView::ShowSelection() {
   if (FItems->FUpdateCount > 0 && FItems->FChangedInUpdate) return;
   TTreeWidget* W = TreeWindow(this);
   if (!W) return;
-  TCounting Showing(W->FShowing);
+  const TRestore Showing(W->FShowing, W->FShowing + 1);
   QItemSelectionModel* Selection = W->selectionModel();
   const QModelIndex Index = W->Model()->IndexOf(FSelected);
   if (Index.isValid()) {
@@ -1125,7 +1110,7 @@ void TCustomTreeView::ShowSelection() {
 void TCustomTreeView::ShowAll() {
   TTreeWidget* W = TreeWindow(this);
   if (!W) return;
-  TCounting Showing(W->FShowing);
+  const TRestore Showing(W->FShowing, W->FShowing + 1);
   const int Vertical = W->verticalScrollBar()->value();
   const int Horizontal = W->horizontalScrollBar()->value();
   W->Model()->BeginReset();
