@@ -32,7 +32,7 @@
 #include <cstdint>
 
 #include "platform/classes/Classes.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/shell/ShlObj.h"
 #include "platform/vcl/Graphics.h"
