@@ -10,7 +10,8 @@
 
 find_package(ZLIB REQUIRED)
 add_executable(gleaner-doc-pages ${PROJECT_SOURCE_DIR}/docs/DocPages.cpp)
-target_link_libraries(gleaner-doc-pages PRIVATE gleaner_gallery_pages ZLIB::ZLIB gleaner_warnings)
+target_link_libraries(gleaner-doc-pages
+  PRIVATE gleaner_gallery_pages gleaner_platform_testing ZLIB::ZLIB gleaner_warnings)
 
 set(GLEANER_INSTALL_REFERENCEDIR ${CMAKE_INSTALL_DATADIR}/doc/libgleaner-controls-dev/html
   CACHE STRING "Where the API reference is installed, relative to the prefix")

@@ -774,11 +774,6 @@ void TControlWidgetAccess::FormFrameKnown(TCustomForm* Form) {
   }
 }
 
-void RestartApplication() {
-  Application->FTerminated = false;
-  Application->FMainForm = nullptr;
-}
-
 void TControlWidgetAccess::NoteFocus(TCustomForm* Form, TWinControl* Control) {
   Form->FocusMoved(Control);
 }

@@ -19,7 +19,6 @@
 
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/GraphicsQt.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace platform_detail {
 
@@ -973,19 +972,6 @@ void TMemoView::contextMenuEvent(QContextMenuEvent* E) {
   Add(QStringLiteral("Select All"), QKeySequence::SelectAll, FStore->Length() > 0,
       [this] { SelectAll(); });
   Menu.exec(E->globalPos());
-}
-
-void SendInputMethod(const AnsiString& Preedit, const AnsiString& Commit) {
-  QWidget* Target = QApplication::focusWidget();
-  if (!Target) return;
-  const QString Composed = ToQString(Preedit);
-  QList<QInputMethodEvent::Attribute> Formats;
-  QTextCharFormat Underlined;
-  Underlined.setFontUnderline(true);
-  Formats.append({QInputMethodEvent::TextFormat, 0, static_cast<int>(Composed.size()), Underlined});
-  QInputMethodEvent E(Composed, Formats);
-  E.setCommitString(ToQString(Commit));
-  QApplication::sendEvent(Target, &E);
 }
 
 }  // namespace platform_detail
