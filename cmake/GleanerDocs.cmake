@@ -53,6 +53,12 @@ set(gleaner_docs_platform_headers
   platform/vcl/Grids.h
   platform/registry/Registry.h)
 list(TRANSFORM gleaner_docs_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
+# Of the units above whose classes have headers of their own, in the unit's folder, those headers.
+foreach(unit Controls)
+  file(GLOB unit_headers ${PROJECT_SOURCE_DIR}/platform/vcl/${unit}/*.h)
+  list(FILTER unit_headers EXCLUDE REGEX "Qt\\.h$")
+  list(APPEND gleaner_docs_platform_headers ${unit_headers})
+endforeach()
 file(GLOB gleaner_docs_pages ${PROJECT_SOURCE_DIR}/docs/pages/*.md)
 set(gleaner_docs_generated_pages ${GLEANER_DOCS_GENERATED_DIR}/pages/controls.md)
 set(gleaner_docs_inputs ${gleaner_docs_control_headers} ${gleaner_docs_platform_headers}
