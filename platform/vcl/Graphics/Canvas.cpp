@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/vcl/GraphicsCanvasQt.h"
+#include "platform/vcl/Graphics/CanvasQt.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/WinApi.h"
 
