@@ -54,7 +54,7 @@ set(gleaner_docs_platform_headers
   platform/registry/Registry.h)
 list(TRANSFORM gleaner_docs_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
 # Of the units above whose classes have headers of their own, in the unit's folder, those headers.
-foreach(unit Controls Forms StdCtrls)
+foreach(unit Controls Forms Graphics StdCtrls)
   file(GLOB unit_headers ${PROJECT_SOURCE_DIR}/platform/vcl/${unit}/*.h)
   list(FILTER unit_headers EXCLUDE REGEX "Qt\\.h$")
   list(APPEND gleaner_docs_platform_headers ${unit_headers})
