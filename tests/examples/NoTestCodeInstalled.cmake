@@ -6,7 +6,7 @@
 #         -P NoTestCodeInstalled.cmake
 #
 # Headers: nothing of platform/testing, no test hook or test shell, no Qt bridge header, neither
-# the registry's store nor the system table. Symbols: no function or object that the testing
+# the registry's store nor the system table nor the namespace's places. Symbols: no function or object that the testing
 # library defines (its strong external symbols, read with nm) is defined by an installed library.
 # Inline functions and template instances (weak symbols) may be in both.
 
@@ -31,7 +31,8 @@ file(GLOB_RECURSE internal_headers
   ${INCLUDE_ROOT}/*TestShell.h
   ${INCLUDE_ROOT}/*Qt.h
   ${INCLUDE_ROOT}/*RegistryStore.h
-  ${INCLUDE_ROOT}/*SystemTables.h)
+  ${INCLUDE_ROOT}/*SystemTables.h
+  ${INCLUDE_ROOT}/*ShellPlaces.h)
 if(internal_headers)
   message(FATAL_ERROR "the platform's own or test headers were installed: ${internal_headers}")
 endif()
