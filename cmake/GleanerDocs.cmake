@@ -44,6 +44,9 @@ endif()
 file(GLOB gleaner_docs_control_headers ${PROJECT_SOURCE_DIR}/controls/*.h)
 set(gleaner_docs_platform_headers
   platform/classes/Classes.h
+  platform/classes/ClassInfo.h
+  platform/classes/Components.h
+  platform/classes/Objects.h
   platform/classes/Streaming.h
   platform/vcl/Controls.h
   platform/vcl/Forms.h
