@@ -10,7 +10,8 @@
 
 find_package(ZLIB REQUIRED)
 add_executable(gleaner-doc-pages ${PROJECT_SOURCE_DIR}/docs/DocPages.cpp)
-target_link_libraries(gleaner-doc-pages PRIVATE gleaner_gallery_pages ZLIB::ZLIB gleaner_warnings)
+target_link_libraries(gleaner-doc-pages
+  PRIVATE gleaner_gallery_pages gleaner_platform_testing ZLIB::ZLIB gleaner_warnings)
 
 set(GLEANER_INSTALL_REFERENCEDIR ${CMAKE_INSTALL_DATADIR}/doc/libgleaner-controls-dev/html
   CACHE STRING "Where the API reference is installed, relative to the prefix")
@@ -43,6 +44,9 @@ endif()
 file(GLOB gleaner_docs_control_headers ${PROJECT_SOURCE_DIR}/controls/*.h)
 set(gleaner_docs_platform_headers
   platform/classes/Classes.h
+  platform/classes/ClassInfo.h
+  platform/classes/Components.h
+  platform/classes/Objects.h
   platform/classes/Streaming.h
   platform/vcl/Controls.h
   platform/vcl/Forms.h
@@ -52,6 +56,12 @@ set(gleaner_docs_platform_headers
   platform/vcl/Grids.h
   platform/registry/Registry.h)
 list(TRANSFORM gleaner_docs_platform_headers PREPEND ${PROJECT_SOURCE_DIR}/)
+# Of the units above whose classes have headers of their own, in the unit's folder, those headers.
+foreach(unit Controls Forms Graphics StdCtrls)
+  file(GLOB unit_headers ${PROJECT_SOURCE_DIR}/platform/vcl/${unit}/*.h)
+  list(FILTER unit_headers EXCLUDE REGEX "Qt\\.h$")
+  list(APPEND gleaner_docs_platform_headers ${unit_headers})
+endforeach()
 file(GLOB gleaner_docs_pages ${PROJECT_SOURCE_DIR}/docs/pages/*.md)
 set(gleaner_docs_generated_pages ${GLEANER_DOCS_GENERATED_DIR}/pages/controls.md)
 set(gleaner_docs_inputs ${gleaner_docs_control_headers} ${gleaner_docs_platform_headers}

@@ -20,8 +20,9 @@ install(TARGETS gleaner_platform gleaner_controls
 
 # The public headers keep their folders (platform/vcl/Controls.h, ...), so
 # that the installed includes read as they do in this repository. The Qt
-# bridge headers and the registry's store are the platform's own, and the test hooks are for
-# this repository's tests: they stay behind.
+# bridge headers (the *Qt.h of each unit), the registry's store, the system table and the
+# namespace's places are the platform's own, and its test code (platform/testing, the library
+# gleaner_platform_testing) is for this repository's tests: they stay behind.
 foreach(tree platform controls)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${tree}
     DESTINATION ${gleaner_include_root}
@@ -30,7 +31,9 @@ foreach(tree platform controls)
     PATTERN "*.h"
     PATTERN "*Qt.h" EXCLUDE
     PATTERN "RegistryStore.h" EXCLUDE
-    PATTERN "TestHooks.h" EXCLUDE)
+    PATTERN "SystemTables.h" EXCLUDE
+    PATTERN "ShellPlaces.h" EXCLUDE
+    PATTERN "testing" EXCLUDE)
 endforeach()
 
 install(EXPORT GleanerTargets

@@ -36,8 +36,8 @@
 #include <memory>
 
 #include "platform/classes/Classes.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/Guards.h"
-#include "platform/rtl/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/shell/ShlObj.h"
 #include "platform/vcl/Graphics.h"

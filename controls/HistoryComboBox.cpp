@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

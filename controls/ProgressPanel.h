@@ -29,7 +29,7 @@
 #include <memory>
 
 #include "platform/classes/Classes.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"

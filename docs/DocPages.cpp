@@ -29,10 +29,10 @@
 #include "controls/ControlLibrary.h"
 #include "gallery/GalleryForm.h"
 #include "platform/classes/Classes.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 
 #include "controls/HistoryComboBox.h"
 #include "gallery/PageKit.h"
+#include "platform/classes/Lists.h"
 #include "platform/registry/Registry.h"
-#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/win/Windows.h"

@@ -6,8 +6,8 @@
 
 #include "controls/NewScrollBar.h"
 #include "gallery/PageKit.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/Guards.h"
-#include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Edits.h"

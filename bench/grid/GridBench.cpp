@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 
 #include "controls/DirectoryTreeView.h"
 #include "platform/shell/ShellNamespace.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

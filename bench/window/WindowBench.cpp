@@ -37,8 +37,8 @@
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
 #include "app/PaneLines.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

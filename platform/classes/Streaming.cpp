@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace platform_detail {
@@ -642,18 +643,13 @@ class TLayoutWriter {
 
   void WriteComponent(TComponent* C, int Indent) {
     TStreamAccess::Set(C, {csWriting});
-    try {
-      FOut += Spaces(Indent) + "object ";
-      if (!C->Name().empty()) FOut += C->Name() + ": ";
-      FOut += C->ClassName() + "\n";
-      WriteProperties(C, "", Indent + 2);
-      C->GetChildren([&](TComponent* Child) { WriteComponent(Child, Indent + 2); }, FRoot);
-      FOut += Spaces(Indent) + "end\n";
-    } catch (...) {
-      TStreamAccess::Clear(C, {csWriting});
-      throw;
-    }
-    TStreamAccess::Clear(C, {csWriting});
+    const TScopeExit Written([C] { TStreamAccess::Clear(C, {csWriting}); });
+    FOut += Spaces(Indent) + "object ";
+    if (!C->Name().empty()) FOut += C->Name() + ": ";
+    FOut += C->ClassName() + "\n";
+    WriteProperties(C, "", Indent + 2);
+    C->GetChildren([&](TComponent* Child) { WriteComponent(Child, Indent + 2); }, FRoot);
+    FOut += Spaces(Indent) + "end\n";
   }
 
   void WriteProperties(TPersistent* Object, const AnsiString& Prefix, int Indent) {

@@ -26,7 +26,6 @@
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace platform_detail {
 
@@ -572,8 +571,12 @@ void AccessibleWindowMade(TWinControl* Control) { ApplyName(Control); }
 
 void ForgetAccessible(const TControl* Control) { ForgetParts(Control, true); }
 
-void SetAccessibleChangeHook(std::function<void(TControl*, TAccessibleChange, int)> Hook) {
-  GChangeHook = std::move(Hook);
+std::function<void(TControl*, TAccessibleChange, int)>& AccessibleChangeHook() {
+  return GChangeHook;
+}
+
+QAccessibleInterface* AccessibleInterfaceOf(const TControl* Control) {
+  return InterfaceOf(Control);
 }
 
 }  // namespace platform_detail
@@ -600,173 +603,3 @@ void NotifyAccessibleChange(TControl* Control, TAccessibleChange Change, int Ite
   if (!QAccessible::isActive() || !qApp) return;
   Announce(Control, Change, Item);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Test hooks: the tree as the service gives it out.
-
-namespace platform_detail {
-
-namespace {
-
-const char* RoleName(QAccessible::Role Role) {
-  switch (Role) {
-    case QAccessible::Window:
-      return "window";
-    case QAccessible::Dialog:
-      return "dialog";
-    case QAccessible::Pane:
-      return "panel";
-    case QAccessible::Grouping:
-      return "grouping";
-    case QAccessible::Client:
-      return "filler";
-    case QAccessible::Button:
-      return "push button";
-    case QAccessible::CheckBox:
-      return "check box";
-    case QAccessible::RadioButton:
-      return "radio button";
-    case QAccessible::EditableText:
-      return "text";
-    case QAccessible::StaticText:
-      return "label";
-    case QAccessible::Link:
-      return "link";
-    case QAccessible::ComboBox:
-      return "combo box";
-    case QAccessible::List:
-      return "list";
-    case QAccessible::ListItem:
-      return "list item";
-    case QAccessible::SpinBox:
-      return "spin button";
-    case QAccessible::ScrollBar:
-      return "scroll bar";
-    case QAccessible::Slider:
-      return "slider";
-    case QAccessible::ProgressBar:
-      return "progress bar";
-    case QAccessible::PageTabList:
-      return "page tab list";
-    case QAccessible::PageTab:
-      return "page tab";
-    case QAccessible::ToolBar:
-      return "tool bar";
-    case QAccessible::Tree:
-      return "tree";
-    case QAccessible::TreeItem:
-      return "tree item";
-    case QAccessible::Table:
-      return "table";
-    case QAccessible::Cell:
-      return "table cell";
-    case QAccessible::RowHeader:
-      return "row header";
-    case QAccessible::ColumnHeader:
-      return "column header";
-    case QAccessible::Graphic:
-      return "image";
-    case QAccessible::Separator:
-      return "separator";
-    default:
-      return "other";
-  }
-}
-
-std::vector<AnsiString> StateNames(const QAccessible::State& S) {
-  const std::pair<bool, const char*> Flags[] = {
-      {S.focused, "focused"},       {S.focusable, "focusable"},   {S.checkable, "checkable"},
-      {S.checked, "checked"},       {S.checkStateMixed, "mixed"}, {S.pressed, "pressed"},
-      {S.disabled, "disabled"},     {S.invisible, "invisible"},   {S.readOnly, "read only"},
-      {S.selectable, "selectable"}, {S.selected, "selected"},     {S.expandable, "expandable"},
-      {S.expanded, "expanded"},     {S.collapsed, "collapsed"},   {S.multiLine, "multi line"},
-      {S.defaultButton, "default"}, {S.linked, "linked"},         {S.editable, "editable"},
-  };
-  std::vector<AnsiString> Names;
-  for (const auto& [Set, Name] : Flags)
-    if (Set) Names.push_back(Name);
-  return Names;
-}
-
-TAccessibleNode Read(QAccessibleInterface* I, int Depth) {
-  TAccessibleNode Node;
-  if (!I || !I->isValid()) return Node;
-  Node.Role = RoleName(I->role());
-  Node.Name = FromQString(I->text(QAccessible::Name));
-  Node.Description = FromQString(I->text(QAccessible::Description));
-  Node.Value = FromQString(I->text(QAccessible::Value));
-  Node.States = StateNames(I->state());
-  if (QAccessibleValueInterface* V = I->valueInterface()) {
-    Node.HasValue = true;
-    Node.Current = V->currentValue().toDouble();
-    Node.Minimum = V->minimumValue().toDouble();
-    Node.Maximum = V->maximumValue().toDouble();
-    Node.Step = V->minimumStepSize().toDouble();
-  }
-  if (QAccessibleActionInterface* A = I->actionInterface())
-    for (const QString& Name : A->actionNames()) Node.Actions.push_back(FromQString(Name));
-  if (QAccessibleTableInterface* T = I->tableInterface()) {
-    Node.TableRows = T->rowCount();
-    Node.TableColumns = T->columnCount();
-  }
-  const QRect R = I->rect();
-  Node.Bounds = Bounds(R.x(), R.y(), R.width(), R.height());
-  if (Depth > 0)
-    for (int C = 0; C < I->childCount(); ++C) Node.Children.push_back(Read(I->child(C), Depth - 1));
-  return Node;
-}
-
-QAccessibleInterface* Reached(TControl* Control, const std::vector<int>& Path) {
-  QAccessibleInterface* I = InterfaceOf(Control);
-  for (int Index : Path) I = I ? I->child(Index) : nullptr;
-  return I;
-}
-
-}  // namespace
-
-bool TAccessibleNode::Has(const AnsiString& State) const {
-  for (const AnsiString& S : States)
-    if (S == State) return true;
-  return false;
-}
-
-const TAccessibleNode* TAccessibleNode::Find(const AnsiString& WantedRole,
-                                             const AnsiString& WantedName) const {
-  if (Role == WantedRole && Name == WantedName) return this;
-  for (const TAccessibleNode& C : Children)
-    if (const TAccessibleNode* Found = C.Find(WantedRole, WantedName)) return Found;
-  return nullptr;
-}
-
-TAccessibleNode ReadAccessible(TControl* Control, int Depth) {
-  if (Control->IsWindowed()) static_cast<TWinControl*>(Control)->HandleNeeded();
-  return Read(InterfaceOf(Control), Depth);
-}
-
-TAccessibleNode ReadAccessibleFocus() {
-  QAccessibleInterface* App = QAccessible::queryAccessibleInterface(qApp);
-  QAccessibleInterface* Focus = App ? App->focusChild() : nullptr;
-  // Down to the innermost node that has the focus.
-  while (Focus) {
-    QAccessibleInterface* Inner = Focus->focusChild();
-    if (!Inner || Inner == Focus) break;
-    Focus = Inner;
-  }
-  return Read(Focus, 0);
-}
-
-bool DoAccessibleActionAt(TControl* Control, const std::vector<int>& Path,
-                          const AnsiString& Action) {
-  QAccessibleInterface* I = Reached(Control, Path);
-  QAccessibleActionInterface* A = I ? I->actionInterface() : nullptr;
-  if (!A || !A->actionNames().contains(ToQString(Action))) return false;
-  A->doAction(ToQString(Action));
-  return true;
-}
-
-void SetAccessibleValueAt(TControl* Control, double Value) {
-  if (QAccessibleInterface* I = InterfaceOf(Control))
-    if (QAccessibleValueInterface* V = I->valueInterface()) V->setCurrentValue(Value);
-}
-
-}  // namespace platform_detail

@@ -1,6 +1,11 @@
 #pragma once
 // The platform's side of the accessibility service, for the platform's own sources.
 
+#include <functional>
+
+#include "platform/vcl/Accessibility.h"
+
+class QAccessibleInterface;
 class TControl;
 class TWinControl;
 
@@ -13,5 +18,11 @@ void InstallAccessibility();
 void AccessibleWindowMade(TWinControl* Control);
 // Control is being destroyed: the interfaces of it and its items go.
 void ForgetAccessible(const TControl* Control);
+
+// The interface that the service gives out for Control, windowed or graphic.
+QAccessibleInterface* AccessibleInterfaceOf(const TControl* Control);
+// Hears every change a control reports (NotifyAccessibleChange) before the service does; empty
+// for none.
+std::function<void(TControl*, TAccessibleChange, int)>& AccessibleChangeHook();
 
 }  // namespace platform_detail

@@ -1,5 +1,5 @@
 // The windows of controls: Qt events turned into the controls' messages, the pointer's
-// enter/leave tracking and capture, keyboard dispatch to the form, and the test hooks.
+// enter/leave tracking and capture, and keyboard dispatch to the form.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,11 +22,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace platform_detail {
@@ -66,6 +66,8 @@ struct TRoute {
     return Form && Widget->isWindow() ? Form : nullptr;
   }
 };
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Keys and shift states: one table each, read both ways.
@@ -116,7 +118,7 @@ constexpr TShiftName ShiftNames[] = {
     {ssRight, Qt::NoModifier, Qt::RightButton}, {ssMiddle, Qt::NoModifier, Qt::MiddleButton},
 };
 
-TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {}) {
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
   TShiftState Shift;
   for (const TShiftName& S : ShiftNames)
     if ((S.Modifier != Qt::NoModifier && Modifiers.testFlag(S.Modifier)) ||
@@ -131,6 +133,8 @@ Qt::KeyboardModifiers QtModifiersOf(TShiftState Shift) {
     if (Shift.Contains(S.Flag)) Modifiers |= S.Modifier;
   return Modifiers;
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // The pointer: crossings and capture.
@@ -472,10 +476,7 @@ bool HandlePaint(const TRoute& R, QPaintEvent* Event) {
     Temporary.reset(NewPaintCanvas(&Painter, Event->rect()));
     Canvas = Temporary.get();
   }
-  struct TEndPaint {
-    TCanvas* Canvas;
-    ~TEndPaint() { EndPaintCanvas(Canvas); }
-  } End{Canvas};
+  const TScopeExit End([Canvas] { EndPaintCanvas(Canvas); });
   Canvas->SetFont(R.Control->Font());
   Canvas->Brush()->SetColor(R.Control->Color());
   const auto DC = reinterpret_cast<std::intptr_t>(Canvas->Handle());
@@ -609,14 +610,11 @@ bool Route(const TRoute& R, QEvent* Event) {
 
 bool RouteEvent(TWinControl* Control, QWidget* Widget, QEvent* Event,
                 const std::function<bool(QEvent*)>& Native) {
-  struct TRouting {
-    const QWidget* Widget;
-    explicit TRouting(const QWidget* W) : Widget(W) { ++GRouting[W]; }
-    ~TRouting() {
-      auto It = GRouting.find(Widget);
-      if (It != GRouting.end() && --It->second == 0) GRouting.erase(It);
-    }
-  } Routing(Widget);
+  ++GRouting[Widget];
+  const TScopeExit Routing([Widget] {
+    auto It = GRouting.find(Widget);
+    if (It != GRouting.end() && --It->second == 0) GRouting.erase(It);
+  });
   try {
     return Route(TRoute{Control, Widget, Native}, Event);
   } catch (...) {
@@ -739,190 +737,10 @@ void Guarded(TObject* Sender, const std::function<void()>& Fn) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Test hooks
-
-namespace {
-
-Qt::MouseButtons GHeldButtons;
-QPointer<QWidget> GLastHost;
-// The widget that took the press, which gets every mouse event until the last button is up.
-QPointer<QWidget> GPressHost;
-
-Qt::MouseButton QtButton(TMouseButton Button) {
-  switch (Button) {
-    case mbRight:
-      return Qt::RightButton;
-    case mbMiddle:
-      return Qt::MiddleButton;
-    default:
-      return Qt::LeftButton;
-  }
-}
-
-// The widget that shows Control and the offset of Control's client area in it.
-QWidget* HostOf(TControl* Control, QPoint& Offset) {
-  Offset = QPoint(0, 0);
-  if (Control->IsWindowed()) {
-    auto* Win = static_cast<TWinControl*>(Control);
-    Win->HandleNeeded();
-    return WindowWidget(Win);
-  }
-  if (!Control->Parent()) return nullptr;
-  Control->Parent()->HandleNeeded();
-  Offset = QPoint(Control->Left(), Control->Top());
-  return WindowWidget(Control->Parent());
-}
-
-// The widget at the global point Global in the window of Own (the window itself where no child
-// is there), or Own while it is hidden or the point lies outside its window.
-QWidget* WidgetAt(QWidget* Own, const QPoint& Global) {
-  if (!Own->isVisible()) return Own;
-  QWidget* Window = Own->window();
-  const QPoint InWindow = Window->mapFromGlobal(Global);
-  if (!Window->rect().contains(InWindow)) return Own;
-  QWidget* Under = Window->childAt(InWindow);
-  return Under ? Under : Window;
-}
-
-}  // namespace
-
-void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButton Button,
-               TShiftState Shift) {
-  QPoint Offset;
-  QWidget* Own = HostOf(Control, Offset);
-  if (!Own) return;
-  const QPoint Global = Own->mapToGlobal(Offset + QPoint(X, Y));
-  // While a button is held, the widget that took the press gets everything; otherwise the
-  // widget under the point does.
-  QWidget* Host =
-      GHeldButtons != Qt::NoButton && GPressHost ? GPressHost.data() : WidgetAt(Own, Global);
-  const QPoint Local = Host->mapFromGlobal(Global);
-  const Qt::KeyboardModifiers Modifiers = QtModifiersOf(Shift);
-
-  if (GHeldButtons == Qt::NoButton && Host != GLastHost) {
-    if (GLastHost) {
-      QEvent Leave(QEvent::Leave);
-      QCoreApplication::sendEvent(GLastHost, &Leave);
-    }
-    GLastHost = Host;
-    if (Action != TMouseAction::Leave) {
-      QEnterEvent Enter(Local, Host->mapTo(Host->window(), Local), Global);
-      QCoreApplication::sendEvent(Host, &Enter);
-    }
-  }
-
-  const Qt::MouseButton QtB = QtButton(Button);
-  switch (Action) {
-    case TMouseAction::Leave: {
-      QEvent Leave(QEvent::Leave);
-      QCoreApplication::sendEvent(Host, &Leave);
-      GLastHost = nullptr;
-      return;
-    }
-    case TMouseAction::Move: {
-      QMouseEvent Event(QEvent::MouseMove, Local, Host->mapTo(Host->window(), Local), Global,
-                        Qt::NoButton, GHeldButtons, Modifiers);
-      QCoreApplication::sendEvent(Host, &Event);
-      return;
-    }
-    case TMouseAction::Press:
-    case TMouseAction::DoubleClick: {
-      if (GHeldButtons == Qt::NoButton) GPressHost = Host;
-      GHeldButtons |= QtB;
-      QMouseEvent Event(
-          Action == TMouseAction::Press ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick,
-          Local, Host->mapTo(Host->window(), Local), Global, QtB, GHeldButtons, Modifiers);
-      QCoreApplication::sendEvent(Host, &Event);
-      return;
-    }
-    case TMouseAction::Release: {
-      GHeldButtons &= ~QtB;
-      QMouseEvent Event(QEvent::MouseButtonRelease, Local, Host->mapTo(Host->window(), Local),
-                        Global, QtB, GHeldButtons, Modifiers);
-      QCoreApplication::sendEvent(Host, &Event);
-      return;
-    }
-  }
-}
-
-void SendWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift) {
-  QPoint Offset;
-  QWidget* Own = HostOf(Control, Offset);
-  if (!Own) return;
-  const QPoint Global = Own->mapToGlobal(Offset + QPoint(X, Y));
-  // A wheel event that a widget leaves goes on to the widget holding it, up to the window, as
-  // the window system's own wheel events do.
-  for (QWidget* Host = WidgetAt(Own, Global); Host;
-       Host = Host->isWindow() ? nullptr : Host->parentWidget()) {
-    QWheelEvent Event(Host->mapFromGlobal(Global), Global, QPoint(), QPoint(0, Delta), GHeldButtons,
-                      QtModifiersOf(Shift), Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(Host, &Event);
-    if (Event.isAccepted()) return;
-  }
-}
-
-void SendKey(unsigned short Key, TShiftState Shift, char Char) {
-  QWidget* Target = QApplication::focusWidget();
-  if (!Target) Target = QApplication::activeWindow();
-  if (!Target && Screen) {
-    if (TCustomForm* Form = Screen->ActiveForm()) Target = WindowWidget(Form);
-  }
-  if (!Target) return;
-  const QString Text = Char ? ToQString(AnsiString(1, Char)) : QString();
-  int QtKey = QtKeyOf(Key);
-  if (QtKey == Qt::Key_Tab && Shift.Contains(ssShift)) QtKey = Qt::Key_Backtab;
-  QPointer<QWidget> Guard(Target);
-  QKeyEvent Press(QEvent::KeyPress, QtKey, QtModifiersOf(Shift), Text);
-  QCoreApplication::sendEvent(Target, &Press);
-  if (!Guard) return;
-  QKeyEvent Release(QEvent::KeyRelease, QtKey, QtModifiersOf(Shift), Text);
-  QCoreApplication::sendEvent(Target, &Release);
-}
-
-void SendText(const AnsiString& Text) {
-  for (char C : Text) {
-    if (C == '\n')
-      SendKey(VK_RETURN, {}, '\r');
-    else
-      SendKey(static_cast<unsigned short>(std::toupper(static_cast<unsigned char>(C))), {}, C);
-  }
-}
-
-void GrabControl(TWinControl* Control, TBitmap* Into, TColor Background) {
-  Control->HandleNeeded();
-  QWidget* Widget = WindowWidget(Control);
-  Widget->ensurePolished();
-  QImage Image(Widget->size(), QImage::Format_RGB32);
-  Image.fill(ToQColor(Background));
+void RenderWindow(QWidget* Widget, QImage& Image) {
   GGrabbing = true;
-  struct TEndGrab {
-    ~TEndGrab() { GGrabbing = false; }
-  } EndGrab;
+  const TScopeExit EndGrab([] { GGrabbing = false; });
   Widget->render(&Image, QPoint(), QRegion(), QWidget::DrawChildren);
-  SetImage(*Into, Image);
-}
-
-std::vector<TColor> GrabPixels(TWinControl* Control) {
-  TBitmap Image;
-  GrabControl(Control, &Image);
-  std::vector<TColor> Pixels;
-  for (int Y = 0; Y < Image.Height(); ++Y)
-    for (int X = 0; X < Image.Width(); ++X) Pixels.push_back(Image.Canvas()->Pixels(X, Y));
-  return Pixels;
-}
-
-void ResizeWindowAsUser(TWinControl* Form, int ClientWidth, int ClientHeight) {
-  Form->HandleNeeded();
-  // The window system keeps the window within its smallest and largest size.
-  WindowWidget(Form)->resize(ClientWidth, ClientHeight);
-  ProcessEvents();
-}
-
-void ProcessEvents() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 }  // namespace platform_detail

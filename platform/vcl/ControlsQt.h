@@ -64,6 +64,16 @@ QWidget* ParentWidgetOf(TWinControl* Control);
 
 Qt::CursorShape CursorShape(TCursor Cursor);
 
+// The keys and shift states of Qt's events as the controls know them, and back.
+unsigned short VirtualKeyOf(int Key);
+int QtKeyOf(unsigned short Key);
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {});
+Qt::KeyboardModifiers QtModifiersOf(TShiftState Shift);
+
+// Paints Widget with its children into Image as an exposure of the whole window does, each
+// window's erase included.
+void RenderWindow(QWidget* Widget, QImage& Image);
+
 // Runs Fn; an exception that escapes it goes to the application's error display. Event
 // handlers run this way wherever the window system calls the controls.
 void Guarded(TObject* Sender, const std::function<void()>& Fn);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/GraphicsQt.h"
@@ -90,22 +91,15 @@ std::vector<TShownBox>& ShownBoxes() {
 }
 
 // The busy cursor of a caller that shows a box (a conversion that failed) would tell the user
-// that the program is working while it waits for the answer.
-class TArrowWhileShown {
- public:
-  TArrowWhileShown() : FBusy(QGuiApplication::overrideCursor() != nullptr) {
-    if (FBusy) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-  }
-  TArrowWhileShown(const TArrowWhileShown&) = delete;
-  TArrowWhileShown& operator=(const TArrowWhileShown&) = delete;
-  ~TArrowWhileShown() {
+// that the program is working while it waits for the answer: the arrow until the scope ends.
+auto ArrowWhileShown() {
+  const bool Busy = QGuiApplication::overrideCursor() != nullptr;
+  if (Busy) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+  return TScopeExit([Busy] {
     const QCursor* Top = QGuiApplication::overrideCursor();
-    if (FBusy && Top && Top->shape() == Qt::ArrowCursor) QGuiApplication::restoreOverrideCursor();
-  }
-
- private:
-  bool FBusy;
-};
+    if (Busy && Top && Top->shape() == Qt::ArrowCursor) QGuiApplication::restoreOverrideCursor();
+  });
+}
 
 int ShowBox(QWidget* Owner, const AnsiString& Text, const AnsiString& Caption, unsigned Flags) {
   const std::vector<TButtonSpec> Buttons = ButtonsOf(Flags);
@@ -125,16 +119,13 @@ int ShowBox(QWidget* Owner, const AnsiString& Text, const AnsiString& Caption, u
   QEventLoop Loop;
   QObject::connect(&Box, &QDialog::finished, &Loop, &QEventLoop::quit);
   ShownBoxes().push_back({&Box, &Buttons});
-  struct TForget {
-    QMessageBox* Box;
-    ~TForget() {
-      auto& Boxes = ShownBoxes();
-      Boxes.erase(std::remove_if(Boxes.begin(), Boxes.end(),
-                                 [this](const TShownBox& S) { return S.Box == Box; }),
-                  Boxes.end());
-    }
-  } Forget{&Box};
-  const TArrowWhileShown Arrow;
+  const TScopeExit Forget([&Box] {
+    auto& Boxes = ShownBoxes();
+    Boxes.erase(std::remove_if(Boxes.begin(), Boxes.end(),
+                               [&Box](const TShownBox& S) { return S.Box == &Box; }),
+                Boxes.end());
+  });
+  const auto Arrow = ArrowWhileShown();
   const QPointer<QWidget> Previous = QApplication::activeWindow();
   // A box that appears ends any press under way: its holder hears WM_CANCELMODE.
   platform_detail::CancelAnyMouseCapture();

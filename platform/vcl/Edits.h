@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "platform/classes/Classes.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Controls.h"
 

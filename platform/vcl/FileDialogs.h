@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/System.h"
 
 enum TOpenOption {

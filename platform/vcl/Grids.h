@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Edits.h"

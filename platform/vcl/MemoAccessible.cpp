@@ -11,7 +11,6 @@
 
 #include "platform/vcl/GraphicsQt.h"
 #include "platform/vcl/MemoView.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace platform_detail {
 
@@ -166,37 +165,6 @@ QAccessibleInterface* MemoAccessibleFactory(const QString&, QObject* Object) {
 }
 
 }  // namespace
-
-TAccessibleText ReadAccessibleText(TWinControl* Control, int From, int To) {
-  TAccessibleText R;
-  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WindowWidget(Control));
-  QAccessibleTextInterface* Text = Face ? Face->textInterface() : nullptr;
-  if (!Text) return R;
-  R.Found = true;
-  R.EditableTextRole = Face->role() == QAccessible::EditableText;
-  R.MultiLine = Face->state().multiLine;
-  R.ReadOnly = Face->state().readOnly;
-  R.Editable = Face->editableTextInterface() != nullptr;
-  R.Characters = Text->characterCount();
-  R.Caret = Text->cursorPosition();
-  R.Selections = Text->selectionCount();
-  if (R.Selections > 0) Text->selection(0, &R.SelectionStart, &R.SelectionEnd);
-  R.Text = FromQString(Text->text(From, To < 0 ? R.Characters : To));
-  int Start = 0, End = 0;
-  R.Line = FromQString(Text->textAtOffset(R.Caret, QAccessible::LineBoundary, &Start, &End));
-  R.Word = FromQString(Text->textAtOffset(R.Caret, QAccessible::WordBoundary, &Start, &End));
-  R.LineBefore =
-      FromQString(Text->textBeforeOffset(R.Caret, QAccessible::LineBoundary, &Start, &End));
-  return R;
-}
-
-bool ReplaceAccessibleText(TWinControl* Control, int From, int To, const AnsiString& Text) {
-  QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(WindowWidget(Control));
-  QAccessibleEditableTextInterface* Edit = Face ? Face->editableTextInterface() : nullptr;
-  if (!Edit) return false;
-  Edit->replaceText(From, To, ToQString(Text));
-  return true;
-}
 
 void InstallMemoAccessibility() {
   static const bool Installed = [] {

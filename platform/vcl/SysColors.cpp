@@ -1,4 +1,5 @@
-// The platform's table of system colours and metrics.
+// The platform's table of system colours and metrics: the classic values, and those of the
+// active style and palette.
 
 #include <QApplication>
 #include <QFont>
@@ -10,8 +11,11 @@
 #include <array>
 
 #include "platform/vcl/GraphicsQt.h"
+#include "platform/vcl/SystemTables.h"
 #include "platform/vcl/WinApi.h"
 #include "platform/win/Windows.h"
+
+using platform_detail::SystemTables;
 
 namespace {
 
@@ -69,51 +73,42 @@ constexpr TMetricValue ClassicMetrics[] = {
     {SM_CXMENUCHECK, 13},    {SM_CYMENUCHECK, 13},   {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1},
 };
 
-struct TSystemTables {
-  std::array<DWORD, COLOR_COUNT> Colors{};
-  std::array<int, SM_METRIC_COUNT> Metrics{};
-  TSystemTables() { Reset(); }
-  void Reset() {
-    Colors = ClassicColors;
-    Metrics.fill(0);
-    for (const TMetricValue& M : ClassicMetrics)
-      Metrics[static_cast<std::size_t>(M.Index)] = M.Value;
-  }
-};
+}  // namespace
 
-TSystemTables& Tables() {
+namespace platform_detail {
+
+void TSystemTables::Reset() {
+  Colors = ClassicColors;
+  Metrics.fill(0);
+  for (const TMetricValue& M : ClassicMetrics) Metrics[static_cast<std::size_t>(M.Index)] = M.Value;
+}
+
+TSystemTables& SystemTables() {
   static TSystemTables T;
   return T;
 }
+
+}  // namespace platform_detail
+
+namespace {
 
 DWORD ToColorRef(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
 
 void SetMetric(int Index, int Value) {
   if (Index >= 0 && Index < SM_METRIC_COUNT && Value > 0)
-    Tables().Metrics[static_cast<std::size_t>(Index)] = Value;
+    SystemTables().Metrics[static_cast<std::size_t>(Index)] = Value;
 }
 
 }  // namespace
 
 DWORD GetSysColor(int Index) {
   if (Index < 0 || Index >= COLOR_COUNT) return 0;
-  return Tables().Colors[static_cast<std::size_t>(Index)];
+  return SystemTables().Colors[static_cast<std::size_t>(Index)];
 }
 
 int GetSystemMetrics(int Index) {
   if (Index < 0 || Index >= SM_METRIC_COUNT) return 0;
-  return Tables().Metrics[static_cast<std::size_t>(Index)];
-}
-
-void SetSysColorForTest(int Index, TColor Color) {
-  if (Index < 0 || Index >= COLOR_COUNT) return;
-  Tables().Colors[static_cast<std::size_t>(Index)] =
-      static_cast<DWORD>(ColorToRGB(Color)) & 0xFFFFFFu;
-}
-
-void SetSystemMetricForTest(int Index, int Value) {
-  if (Index < 0 || Index >= SM_METRIC_COUNT) return;
-  Tables().Metrics[static_cast<std::size_t>(Index)] = Value;
+  return SystemTables().Metrics[static_cast<std::size_t>(Index)];
 }
 
 TColor ColorToRGB(TColor Color) {
@@ -123,10 +118,8 @@ TColor ColorToRGB(TColor Color) {
 
 namespace platform_detail {
 
-void ResetSystemTables() { Tables().Reset(); }
-
 void InitSystemTables() {
-  TSystemTables& T = Tables();
+  TSystemTables& T = SystemTables();
   T.Reset();
   if (!QGuiApplication::instance()) return;
 

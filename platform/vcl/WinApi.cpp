@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/ControlsQt.h"
 #include "platform/vcl/GraphicsQt.h"
 
@@ -25,25 +26,18 @@ QColor Sys(int Index) {
 }
 
 // Saves the painter's state and draws plainly (source over, no antialiasing)
-// until destroyed.
-class TPlainDrawing {
- public:
-  explicit TPlainDrawing(QPainter* P) : FPainter(P) {
-    if (!P) return;
+// until the scope ends.
+auto PlainDrawing(QPainter* P) {
+  if (P) {
     P->save();
     P->setCompositionMode(QPainter::CompositionMode_SourceOver);
     P->setRenderHint(QPainter::Antialiasing, false);
     P->setBrush(Qt::NoBrush);
   }
-  ~TPlainDrawing() {
-    if (FPainter) FPainter->restore();
-  }
-  TPlainDrawing(const TPlainDrawing&) = delete;
-  TPlainDrawing& operator=(const TPlainDrawing&) = delete;
-
- private:
-  QPainter* FPainter;
-};
+  return TScopeExit([P] {
+    if (P) P->restore();
+  });
+}
 
 void Fill(QPainter& P, int X, int Y, int W, int H, const QColor& C) {
   if (W > 0 && H > 0) P.fillRect(QRect(X, Y, W, H), C);
@@ -320,7 +314,7 @@ void CaptionButton(QPainter& P, const TRect& R, unsigned State) {
 bool DrawEdge(HDC DC, TRect& Rect, unsigned EdgeType, unsigned Flags) {
   if (Flags & BF_DIAGONAL) return false;
   QPainter* P = platform_detail::PainterOf(DC);
-  TPlainDrawing Plain(P);
+  const auto Plain = PlainDrawing(P);
   Edge(P, Rect, EdgeType, Flags);
   return P != nullptr;
 }
@@ -328,7 +322,7 @@ bool DrawEdge(HDC DC, TRect& Rect, unsigned EdgeType, unsigned Flags) {
 bool DrawFrameControl(HDC DC, TRect& Rect, unsigned Type, unsigned State) {
   QPainter* P = platform_detail::PainterOf(DC);
   if (!P) return false;
-  TPlainDrawing Plain(P);
+  const auto Plain = PlainDrawing(P);
   switch (Type) {
     case DFC_BUTTON:
       if (State & DFCS_BUTTONPUSH)
@@ -378,7 +372,7 @@ bool DrawFocusRect(HDC DC, const TRect& Rect) {
 int FillRect(HDC DC, const TRect& Rect, TColor Color) {
   QPainter* P = platform_detail::PainterOf(DC);
   if (!P) return 0;
-  TPlainDrawing Plain(P);
+  const auto Plain = PlainDrawing(P);
   Fill(*P, Rect, platform_detail::ToQColor(Color));
   return 1;
 }

@@ -40,15 +40,11 @@ bool DestroyIcon(HICON Icon);
 DWORD GetSysColor(int Index);
 // The metric of SM_... Index; 0 for an unknown index.
 int GetSystemMetrics(int Index);
-void SetSysColorForTest(int Index, TColor Color);
-void SetSystemMetricForTest(int Index, int Value);
 
 namespace platform_detail {
 // Fills the tables from the active style and palette; the application's
 // initialisation calls it. Until then the classic values stand.
 void InitSystemTables();
-// Puts the classic values back (for tests).
-void ResetSystemTables();
 }  // namespace platform_detail
 
 // ---------------------------------------------------------------------------

@@ -19,8 +19,8 @@
 #include "controls/MyStringGrid.h"
 #include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "controls/CheckBoxEx.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

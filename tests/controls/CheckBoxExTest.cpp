@@ -11,8 +11,8 @@
 #include "controls/CheckBoxEx.h"
 #include "controls/ControlLibrary.h"
 #include "platform/classes/Streaming.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "controls/DirectoryTreeView.h"
 #include "platform/classes/Streaming.h"
 #include "platform/shell/ShellNamespace.h"
-#include "platform/shell/TestShell.h"
+#include "platform/testing/TestHooks.h"
+#include "platform/testing/TestShell.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "controls/NewScrollBar.h"
 #include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 #include "tests/support/TestEnvironment.h"
 

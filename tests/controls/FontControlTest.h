@@ -11,8 +11,8 @@
 
 #include "controls/FontControl.h"
 #include "platform/classes/Streaming.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace font_control_test {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "controls/HyperLbl.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

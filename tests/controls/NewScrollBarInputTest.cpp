@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "NewScrollBarTest.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/Timers.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "NewScrollBarTest.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/NewScrollBar.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 // Sets entries of the system tables for its lifetime, then gives the

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "controls/TexturedPanel.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

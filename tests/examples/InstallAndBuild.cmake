@@ -1,5 +1,6 @@
-# cmake -P script: install the package's component into WORK_DIR/prefix, then
-# configure and build the example project against that prefix alone.
+# cmake -P script: install the package's component into WORK_DIR/prefix, check that it holds
+# none of the platform's test code (TESTING_LIBRARY, the build's testing library, names it) nor
+# its own headers, then configure and build the example project against that prefix alone.
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -20,10 +21,13 @@ endif()
 run(${CMAKE_COMMAND} --install ${GLEANER_BUILD_DIR} --prefix ${prefix}
     --component Gleaner_Development ${config_args})
 
-file(GLOB_RECURSE internal_headers ${prefix}/include/*Qt.h ${prefix}/include/*TestHooks.h)
-if(internal_headers)
-  message(FATAL_ERROR "platform-internal headers were installed: ${internal_headers}")
+file(GLOB_RECURSE installed_libraries ${prefix}/*.a)
+if(NOT installed_libraries)
+  message(FATAL_ERROR "no library was installed in ${prefix}")
 endif()
+run(${CMAKE_COMMAND} -DINCLUDE_ROOT=${prefix}/include/gleaner "-DLIBRARIES=${installed_libraries}"
+    -DTESTING_LIBRARY=${TESTING_LIBRARY} -DNM=${NM}
+    -P ${CMAKE_CURRENT_LIST_DIR}/NoTestCodeInstalled.cmake)
 if(NOT EXISTS ${prefix}/include/gleaner/controls/ControlLibrary.h)
   message(FATAL_ERROR "the control library's registration header was not installed")
 endif()

@@ -9,11 +9,11 @@
 #include "controls/DirectoryTreeView.h"
 #include "gallery/DirectoryTreeViewPage.h"
 #include "gallery/PropertyInspector.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/win/Windows.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gallery/GalleryForm.h"
-#include "platform/vcl/TestHooks.h"
+#include "platform/testing/TestHooks.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gallery/GalleryForm.h"
 #include "gallery/HistoryComboBoxPage.h"
 #include "platform/registry/Registry.h"
-#include "platform/vcl/TestHooks.h"
+#include "platform/testing/TestHooks.h"
 
 namespace {
 

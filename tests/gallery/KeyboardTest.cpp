@@ -9,8 +9,8 @@
 
 #include "controls/NewScrollBar.h"
 #include "gallery/GalleryForm.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

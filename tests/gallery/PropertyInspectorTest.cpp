@@ -15,13 +15,13 @@
 #include "gallery/GalleryForm.h"
 #include "gallery/PageKit.h"
 #include "gallery/PropertyInspector.h"
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "app/AboutForm.h"
 #include "app/HelpForm.h"
 #include "app/MainForm.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/FileDialogs.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "controls/DirectoryTreeView.h"
 #include "platform/shell/ShellNamespace.h"
-#include "platform/shell/TestShell.h"
+#include "platform/testing/TestShell.h"
 #include "platform/vcl/Forms.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
-#include "platform/shell/TestShell.h"
+#include "platform/testing/TestShell.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ProbeControls.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ProbeControls.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "ProbeControls.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "ProbeControls.h"
 #include "platform/classes/Streaming.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/WinApi.h"
 

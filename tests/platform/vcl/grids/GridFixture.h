@@ -6,10 +6,10 @@
 
 #include <cctype>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 constexpr unsigned short VK_F2 = VK_F1 + 1;

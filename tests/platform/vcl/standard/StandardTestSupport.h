@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 
 namespace standard_test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/TreeView.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Images.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

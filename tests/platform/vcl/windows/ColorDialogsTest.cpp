@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/Streaming.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ColorDialogs.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/Timers.h"
 
 namespace {

@@ -13,12 +13,12 @@
 
 #include "MemoLines.h"
 #include "platform/classes/Streaming.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 
 inline std::vector<AnsiString> LinesOf(TStrings* Lines) {
   std::vector<AnsiString> Result;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "MemoLines.h"
+#include "platform/testing/TestHooks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/TestHooks.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/vcl/GraphicsCanvasQt.h"
+#include "platform/vcl/Graphics/CanvasQt.h"
 
 namespace {
 

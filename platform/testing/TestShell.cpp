@@ -1,4 +1,4 @@
-#include "platform/shell/TestShell.h"
+#include "platform/testing/TestShell.h"
 
 #include <QColor>
 #include <QImage>

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/vcl/GraphicsCanvasQt.h"
+#include "platform/vcl/Graphics/CanvasQt.h"
 #include "platform/vcl/GraphicsQt.h"
 
 using platform_detail::TBitmapImage;

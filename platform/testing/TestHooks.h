@@ -1,7 +1,10 @@
 #pragma once
 // Hooks for tests of windowed behaviour: input delivered the way the window system delivers
-// it, and a window painted into a bitmap. They need no window-system header, so that tests
-// drive controls through the platform's own types.
+// it, a window painted into a bitmap, what assistive technology reads, and the system colours
+// and metrics set entry by entry. They need no window-system header, so that tests drive
+// controls through the platform's own types. They are the library gleaner_platform_testing,
+// which the tests, the benchmarks and the reference's picture tool link and which is never
+// installed.
 
 #include <functional>
 #include <vector>
@@ -115,4 +118,12 @@ void SetAccessibleChangeHook(std::function<void(TControl*, TAccessibleChange, in
 // Lets the application run again after a test ended its Run: no main form, not terminated.
 void RestartApplication();
 
+// Puts the classic system colours and metrics back.
+void ResetSystemTables();
+
 }  // namespace platform_detail
+
+// Sets one system colour (COLOR_... Index) or metric (SM_... Index), so that a test's figures
+// are exact whatever the style; an unknown index is left alone.
+void SetSysColorForTest(int Index, TColor Color);
+void SetSystemMetricForTest(int Index, int Value);

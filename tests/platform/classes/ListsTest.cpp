@@ -1,4 +1,4 @@
-#include "platform/rtl/Lists.h"
+#include "platform/classes/Lists.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
