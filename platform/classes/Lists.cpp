@@ -1,3 +1,6 @@
+// The lists: TList's growth, bounds checks and moves; the text forms of TStrings (the whole
+// text, comma text, names and values) and its loading and saving; TStringList's sorting, search
+// and duplicates.
 #include "platform/classes/Lists.h"
 
 #include <fcntl.h>

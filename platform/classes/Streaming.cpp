@@ -1,3 +1,6 @@
+// The layout reader and writer: the tokens and the grammar of layout text, building the tree of
+// blocks, creating the components and setting their properties from it, and writing a
+// component's published properties back as layout text.
 #include "platform/classes/Streaming.h"
 
 #include <algorithm>

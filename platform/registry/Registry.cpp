@@ -1,3 +1,5 @@
+// TRegistry and TRegIniFile over the settings store: key paths relative to the current key,
+// the typed values and their sizes, and the sections of an ini-style view.
 #include "platform/registry/Registry.h"
 
 #include <cstring>

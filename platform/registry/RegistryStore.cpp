@@ -1,3 +1,6 @@
+// The SQLite file behind the registry classes: where it lives, opening it for reading or for
+// writing, the schema, the statements on keys and values, batches as one transaction, and the
+// errors named after the file.
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// UTF-8 decoding and encoding, upper- and lower-casing of ASCII, UTF-8 and Windows-1252 text,
+// the locale's comparison of strings, trimming and the conversions between text and numbers.
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>

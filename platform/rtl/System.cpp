@@ -1,3 +1,4 @@
+// Format: printf-style formatting into an AnsiString of any length.
 #include "platform/rtl/System.h"
 
 #include <cstdarg>

@@ -1,3 +1,5 @@
+// The start-up and shutdown of the object library and the conversions between 8-bit (UTF-8 or
+// raw bytes) and wide text with the buffer conventions of the wide-character calls.
 #include "platform/shell/ComObj.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// The made-up namespace's objects: its enumerator, icon extractor and folders, which answer
+// from the items that the test built, and the entry points that hand them out while a
+// TTestShellScope lives.
 #include "platform/testing/TestShell.h"
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// The down pattern and the flat edge that the drawn buttons share.
 #include "platform/vcl/ButtonFace.h"
 
 #include "platform/vcl/WinApi.h"

@@ -1,3 +1,5 @@
+// The speed button: its groups and the down state, its glyph and layout, the mouse, and its
+// face painted in the classic look.
 #include "platform/vcl/Buttons.h"
 
 #include <algorithm>

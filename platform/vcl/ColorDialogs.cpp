@@ -1,3 +1,4 @@
+// The colour dialog over the toolkit's own, and the handler that tests put in its place.
 #include "platform/vcl/ColorDialogs.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// The edit and the memo: their text kept in the object, the string list that a memo's Lines is,
+// and the windows that show and edit the text.
 #include "platform/vcl/Edits.h"
 
 #include <QLineEdit>

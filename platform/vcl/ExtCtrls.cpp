@@ -1,3 +1,4 @@
+// The timer: its interval and its enabled state, started once the component is loaded.
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/vcl/Timers.h"

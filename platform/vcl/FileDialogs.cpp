@@ -1,3 +1,6 @@
+// The open and save dialogs over the toolkit's own: the filter, the initial folder, the
+// options (overwrite prompt, the file that must exist), and the handler that tests put in
+// their place.
 #include "platform/vcl/FileDialogs.h"
 
 #include <QApplication>

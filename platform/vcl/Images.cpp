@@ -1,3 +1,4 @@
+// The image: its picture and how it is placed, scaled and sized.
 #include "platform/vcl/Images.h"
 
 #include <algorithm>

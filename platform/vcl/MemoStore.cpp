@@ -1,3 +1,5 @@
+// A memo's text store: the scan of its bytes for line starts and UTF-8 validity, the lines
+// that the window shows, and the edits that change them.
 #include "platform/vcl/MemoStore.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The pop-up menu's class information.
 #include "platform/vcl/Menus.h"
 
 const TClassInfo& TPopupMenu::StaticClass() {

@@ -1,3 +1,4 @@
+// The registration of the platform's streamable classes and the names of its enumerations.
 #include "platform/vcl/PlatformClasses.h"
 
 #include "platform/vcl/Buttons.h"

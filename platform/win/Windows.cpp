@@ -1,3 +1,5 @@
+// The pure functions of the Windows-style types: MulDiv and the rectangle and point
+// arithmetic.
 #include "platform/win/Windows.h"
 
 #include <cstdint>
