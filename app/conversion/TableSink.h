@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/conversion/GrowthGate.h"
+#include "app/conversion/Scanner.h"
 #include "app/conversion/WordKey.h"
 #include "app/conversion/WordTable.h"
 
@@ -26,13 +27,12 @@ class TableSink {
   TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t /*text*/)
       : table_(table), gate_(gate), member_(member), lookout_(table.ShortLookout()) {}
 
-  void operator()(const Byte* s, std::size_t length, const Byte* end) {
+  // The words of a window of text (Scanner.h).
+  void Take(const WordBatch& batch) { batch.roomy ? TakeAll<true>(batch) : TakeAll<false>(batch); }
+  // One word.
+  void Take(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) return AddLong(s, length);
-    const ShortKey key = MakeShortKey(s, length, end);
-    const std::uint64_t hash = HashShort(key);
-    lookout_.Prefetch(hash);
-    *next_++ = {key, hash};
-    if (next_ == queue_.end()) Flush();
+    TakeShort(MakeShortKey(s, length, end));
   }
 
   // Adds the words still queued; called when the scan ends, too.
@@ -46,6 +46,24 @@ class TableSink {
   using Token = WordTable::ShortToken;
   static constexpr std::size_t kQueue = WordTable::kAddsBetweenLooks;
 
+  template <bool kRoomy>
+  void TakeAll(const WordBatch& batch) {
+    for (const FoundWord* word = batch.begin; word != batch.end; ++word) {
+      const Byte* s = batch.window + word->at;
+      if (word->length > kShortWord) [[unlikely]] {
+        AddLong(s, word->length);
+        continue;
+      }
+      TakeShort(kRoomy ? MakeShortKeyFrom16(s, word->length)
+                       : MakeShortKey(s, word->length, batch.textEnd));
+    }
+  }
+  void TakeShort(const ShortKey& key) {
+    const std::uint64_t hash = HashShort(key);
+    lookout_.Prefetch(hash);
+    *next_++ = {key, hash};
+    if (next_ == queue_.end()) Flush();
+  }
   void Settle() {
     if (table_.Crowded()) gate_.Request();
     gate_.Pass();
@@ -68,7 +86,13 @@ class CountingSink {
   // a small text (a member of an archive) takes a small one.
   CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text);
 
-  void operator()(const Byte* s, std::size_t length, const Byte* end) {
+  // The words of a window of text (Scanner.h).
+  void Take(const WordBatch& batch) {
+    for (const FoundWord* word = batch.begin; word != batch.end; ++word)
+      Take(batch.window + word->at, word->length, batch.textEnd);
+  }
+  // One word.
+  void Take(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) {
       AddLong(s, length);
     } else {

@@ -76,6 +76,13 @@ inline ShortKey MakeShortKey(const Byte* s, std::size_t length, const Byte* end)
   return {(low | kCaseBits) & kMasks[length].low, (high | kCaseBits) & kMasks[length].high};
 }
 
+// The same, where 16 bytes may be read from s.
+inline ShortKey MakeShortKeyFrom16(const Byte* s, std::size_t length) {
+  using namespace key_detail;
+  return {(Load64(s) | kCaseBits) & kMasks[length].low,
+          (Load64(s + 8) | kCaseBits) & kMasks[length].high};
+}
+
 // The key of the first 16 bytes of a lower-case word longer than that.
 inline ShortKey PrefixKey(const Byte* lower) {
   return {key_detail::Load64(lower), key_detail::Load64(lower + 8)};

@@ -84,9 +84,10 @@ class WordTable {
   struct Lookout {
     const void* slots;
     unsigned shift;
-    void Prefetch(std::uint64_t hash) const {
-      __builtin_prefetch(static_cast<const ShortSlot*>(slots) + (hash >> shift));
+    const void* At(std::uint64_t hash) const {
+      return static_cast<const ShortSlot*>(slots) + (hash >> shift);
     }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(At(hash)); }
   };
   Lookout ShortLookout() const { return {shorts_.Data(), shortShift_}; }
   // In a table that counts, where the count of a short word of this hash is looked for first.
