@@ -18,22 +18,26 @@ const Byte* Lowered(const Byte* s, std::size_t length, std::vector<Byte>& out) {
   return out.data();
 }
 
-}  // namespace
-
-void TableSink::AddLong(const Byte* s, std::size_t length) {
-  const Byte* lower = Lowered(s, length, lower_);
-  table_.AddLong(lower, length, HashLong(lower, length), member_);
-  Settle();
-}
-
-namespace {
-
 // A place for about every 64 bytes of text, from 64 places up to 2 to the `most`.
 unsigned CacheBits(std::size_t text, unsigned most) {
   return std::clamp(unsigned(std::bit_width(text / 64)), 6u, most);
 }
 
 }  // namespace
+
+TableSink::TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text)
+    : table_(table),
+      gate_(gate),
+      member_(member),
+      lookout_(table.ShortLookout()),
+      cacheShift_(64 - CacheBits(text, kMostCacheBits)),
+      seen_(std::size_t{1} << (64 - cacheShift_), ShortKey{0, 0}) {}
+
+void TableSink::AddLong(const Byte* s, std::size_t length) {
+  const Byte* lower = Lowered(s, length, lower_);
+  table_.AddLong(lower, length, HashLong(lower, length), member_);
+  Settle();
+}
 
 CountingSink::CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text)
     : table_(table),
