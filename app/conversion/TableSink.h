@@ -27,13 +27,9 @@ class TableSink {
   // `text`: how many bytes of text the sink may be given, which its cache is sized by.
   TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text);
 
-  // The words of a window of text (Scanner.h).
-  void Take(const WordBatch& batch) {
-    if (!cached_) return batch.roomy ? TakeAll<true, false>(batch) : TakeAll<false, false>(batch);
-    batch.roomy ? TakeAll<true, true>(batch) : TakeAll<false, true>(batch);
-    if (tried_ < kTrial && (tried_ += std::size_t(batch.end - batch.begin)) >= kTrial)
-      cached_ = queued_ * 2 < tried_;
-  }
+  // The words of a window of text (Scanner.h). A call of its own, so that the loop over the
+  // words is compiled apart from the scan's.
+  [[gnu::noinline]] void Take(const WordBatch& batch);
   // One word.
   void Take(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) return AddLong(s, length);
@@ -56,28 +52,24 @@ class TableSink {
   static constexpr std::size_t kTrial = std::size_t{1} << 16;
 
   template <bool kRoomy, bool kCached>
-  void TakeAll(const WordBatch& batch) {
-    for (const FoundWord* word = batch.begin; word != batch.end; ++word) {
-      const Byte* s = batch.window + word->at;
-      if (word->length > kShortWord) [[unlikely]] {
-        AddLong(s, word->length);
-        continue;
-      }
-      TakeShort<kCached>(kRoomy ? MakeShortKeyFrom16(s, word->length)
-                                : MakeShortKey(s, word->length, batch.textEnd));
-    }
-  }
+  void TakeAll(const WordBatch& batch);
   template <bool kCached>
   void TakeShort(const ShortKey& key) {
     const std::uint64_t hash = HashShort(key);
     if constexpr (kCached) {
-      ShortKey& seen = seen_[hash >> cacheShift_];
-      if (seen == key) return;
-      seen = key;
+      ShortKey& held = seen_[hash >> cacheShift_];
+      if (held == key) return;
+      held = key;
       ++queued_;
     }
+    Queue(key, hash);
+  }
+  void Queue(const ShortKey& key, std::uint64_t hash) {
     lookout_.Prefetch(hash);
-    *next_++ = {key, hash};
+    Token* const token = next_++;
+    token->key.low = key.low;
+    token->key.high = key.high;
+    token->hash = hash;
     if (next_ == queue_.end()) Flush();
   }
   void Settle() {
