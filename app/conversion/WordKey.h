@@ -106,6 +106,25 @@ std::uint64_t HashLong(const Byte* lower, std::size_t length);
 // Lower-cases a word of letters into `out`.
 void LowerWord(const Byte* s, std::size_t length, Byte* out);
 
+// Whether the lower-case bytes are the letters a to z.
+constexpr bool IsWord(const Byte* lower, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (lower[i] < 'a' || lower[i] > 'z') return false;
+  return length > 0;
+}
+
+// Whether a key holds a word of the letters a to z, its bytes past the word zero.
+inline bool IsWord(ShortKey key) {
+  Byte bytes[kShortWord];
+  std::memcpy(bytes, &key.low, 8);
+  std::memcpy(bytes + 8, &key.high, 8);
+  std::size_t length = 0;
+  while (length < kShortWord && bytes[length] != 0) ++length;
+  for (std::size_t i = length; i < kShortWord; ++i)
+    if (bytes[i] != 0) return false;
+  return IsWord(bytes, length);
+}
+
 // The length of the word of a short key: the bytes up to the first zero one.
 inline std::size_t KeyLength(ShortKey key) {
   const auto zeroBytes = [](std::uint64_t half) {

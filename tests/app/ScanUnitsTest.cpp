@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/conversion/ByteClass.h"
 #include "app/conversion/Chunks.h"
 #include "app/conversion/Classify.h"
+#include "app/conversion/MappedFile.h"
 #include "app/conversion/Scanner.h"
 
 namespace {
@@ -185,8 +187,9 @@ class FileChunks : public ::testing::Test {
   FILE* file_ = nullptr;
 };
 
-// A file read a chunk at a time is cut where the same text in memory is; a chunk that ends in a
-// run of letters too long to read with it gives the run apart, read in lower case.
+// A file read a chunk at a time, copied or where it is mapped, is cut where the same text in
+// memory is; a chunk that ends in a run of letters too long to read with it gives the run apart,
+// read in lower case.
 TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   std::mt19937 random(9);
   std::string text = RandomBytes(random, 20000);
@@ -195,40 +198,44 @@ TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   for (int i = 0; i < 3000; ++i) text += "a1&#"[random() % 4];
   for (int i = 0; i < 100; ++i) text += "&amp;x&#233;&frac12"[random() % 19];
   Write(text);
-  for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
-    SCOPED_TRACE(size);
-    conversion::ByteBuffer buffer;
-    conversion::ByteBuffer runBuffer;
-    std::string joined;
-    std::size_t runs = 0;
-    for (std::size_t k = 0; k * size < text.size(); ++k) {
-      const std::size_t from = conversion::CutAt(text, k * size);
-      const std::size_t to = conversion::CutAt(text, (k + 1) * size);
-      const conversion::FileChunk chunk =
-          conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer);
-      std::string read(chunk.text);
-      if (chunk.run != conversion::kNoRun) {
-        ++runs;
-        ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
-        std::uint64_t length = 0;
-        const std::string_view run =
-            conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
-        ASSERT_EQ(run.size(), length);
-        std::uint64_t passed = 0;
-        conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
-        EXPECT_EQ(passed, length) << "a run read past";
-        std::string expected = text.substr(chunk.run, run.size());
-        for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
-        ASSERT_EQ(run, expected) << "the run of chunk " << k;
-        read += text.substr(chunk.run, run.size());
+  const conversion::MappedFile map(::fileno(file_), text.size());
+  ASSERT_TRUE(map.Mapped());
+  for (const char* mapped : {static_cast<const char*>(nullptr), map.Bytes().data()}) {
+    for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
+      SCOPED_TRACE(::testing::Message() << size << (mapped != nullptr ? ", mapped" : ", read"));
+      conversion::ByteBuffer buffer;
+      conversion::ByteBuffer runBuffer;
+      std::string joined;
+      std::size_t runs = 0;
+      for (std::size_t k = 0; k * size < text.size(); ++k) {
+        const std::size_t from = conversion::CutAt(text, k * size);
+        const std::size_t to = conversion::CutAt(text, (k + 1) * size);
+        const conversion::FileChunk chunk =
+            conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer, mapped);
+        std::string read(chunk.text);
+        if (chunk.run != conversion::kNoRun) {
+          ++runs;
+          ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
+          std::uint64_t length = 0;
+          const std::string_view run =
+              conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
+          ASSERT_EQ(run.size(), length);
+          std::uint64_t passed = 0;
+          conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
+          EXPECT_EQ(passed, length) << "a run read past";
+          std::string expected = text.substr(chunk.run, run.size());
+          for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
+          ASSERT_EQ(run, expected) << "the run of chunk " << k;
+          read += text.substr(chunk.run, run.size());
+        }
+        ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
+        joined += read;
       }
-      ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
-      joined += read;
-    }
-    EXPECT_EQ(joined, text);
-    // The run of 9000 letters, beyond what small chunks read ahead.
-    if (size < 4096) {
-      EXPECT_GE(runs, 1u);
+      EXPECT_EQ(joined, text);
+      // The run of 9000 letters, beyond what small chunks read ahead.
+      if (size < 4096) {
+        EXPECT_GE(runs, 1u);
+      }
     }
   }
 }
@@ -240,6 +247,31 @@ TEST_F(FileChunks, AFileThatShrankEndsEarly) {
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer).text, "alpha beta ");
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer).text, "gamma");
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer).text, "");
+}
+
+// A mapped file reads as it is; once it shrinks, it reads as zero bytes past its new end, which
+// separate words, and says so.
+TEST_F(FileChunks, AMappedFileThatShrankReadsZerosPastItsEnd) {
+  const std::string text = std::string(3 * 4096 + 100, 'q');
+  Write(text);
+  const conversion::MappedFile map(::fileno(file_), text.size());
+  ASSERT_TRUE(map.Mapped());
+  EXPECT_EQ(map.Bytes(), text);
+  EXPECT_FALSE(map.Shrank());
+  ASSERT_EQ(::ftruncate(::fileno(file_), 100), 0);
+  const std::string_view bytes = map.Bytes();
+  EXPECT_EQ(bytes.substr(0, 100), text.substr(0, 100));
+  EXPECT_EQ(bytes.substr(100), std::string(text.size() - 100, '\0'));
+  EXPECT_TRUE(map.Shrank());
+}
+
+// A descriptor open only for writing is not mapped; its chunks are read, and reading them fails.
+TEST_F(FileChunks, AFileThatCannotBeMappedIsRead) {
+  const int unreadable = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const conversion::MappedFile map(unreadable, 100);
+  EXPECT_FALSE(map.Mapped());
+  EXPECT_TRUE(map.Bytes().empty());
+  ::close(unreadable);
 }
 
 TEST_F(FileChunks, AReadThatFailsThrows) {
