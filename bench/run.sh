@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times gleaner-cli against its peers in one run: `cat`, reading the corpus from the page cache,
-# and the pipeline a Unix user would write for the same job.
+# and the pipeline a Unix user would write for the same job; and --only against the system's
+# dictionary (/usr/share/dict/words, Debian's wamerican) beside `comm -12` of the plain list and
+# the dictionary's words, sorted.
 #   bench/run.sh [SIZE_MB] [RUNS] [ZIPF_MB]   size of the real corpus in megabytes (default
 #                                             1000), runs of each measurement (default 5; the
 #                                             pipeline at most 3), size of the made-up corpus of
@@ -17,6 +19,14 @@ size=$((size_mb * 1000000))
 source bench/common.sh
 
 cores=$(nproc)
+# The dictionary's words as comm reads them: lower-cased, letters alone, sorted once.
+dictionary=/usr/share/dict/words
+sorted_dictionary=$out/dictionary-sorted.txt
+if [[ -r $dictionary ]]; then
+  tr A-Z a-z <"$dictionary" | LC_ALL=C grep -x '[a-z]\+' | LC_ALL=C sort -u >"$sorted_dictionary"
+else
+  echo "no $dictionary (Debian package wamerican): --only is not timed"
+fi
 echo "real corpus ${size_mb} MB, made-up corpus ${zipf_mb} MB, $cores cores, medians of $runs runs"
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
 for corpus in "$real" "$zipf"; do
@@ -63,6 +73,20 @@ for corpus in "$real" "$zipf"; do
     "(target on $kind text: ${cat_target}x)"
   echo "  scan phase: $cores threads $(ratio "$scan_one" "$scan_all")x one thread" \
     "($scan_one s against $scan_all s; target: 12x)"
+  if [[ -r $dictionary ]]; then
+    measure "gleaner-cli -j $cores --only" "$runs" "$cli" --lf -j "$cores" --only "$dictionary" \
+      "$corpus"
+    printf '   %6.2fx the time of the plain run\n' "$(ratio "$wall" "$all")"
+    only_wall=$wall
+    measure "gleaner-cli -j $cores | comm -12" "$runs" \
+      bash -c '"$0" --lf -j "$1" "$2" | LC_ALL=C comm -12 - "$3"' "$cli" "$cores" "$corpus" \
+      "$sorted_dictionary"
+    printf '   %6.2fx the time of --only\n' "$(ratio "$wall" "$only_wall")"
+    cmp -s "$out/result-gleaner-cli -j $cores --only.txt" \
+      "$out/result-gleaner-cli -j $cores | comm -12.txt" ||
+      echo "  MISMATCH between --only and comm -12" >&2
+    echo "  words in the dictionary: $(wc -l <"$out/result-gleaner-cli -j $cores --only.txt")"
+  fi
 done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 rm -f "$out"/result-*.txt

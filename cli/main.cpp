@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -32,7 +33,10 @@
 
 #include "app/Conversion.h"
 #include "app/conversion/ArchiveSource.h"
+#include "app/conversion/ListFilter.h"
 #include "app/conversion/ListMerge.h"
+#include "app/conversion/Scores.h"
+#include "app/conversion/WordSet.h"
 
 #ifndef GLEANER_VERSION
 #error "GLEANER_VERSION comes from the project's version in CMake"
@@ -53,6 +57,8 @@ constexpr const char* kHelp =
     "\n"
     "  -m, --min N          the shortest word to keep, in letters (default 3)\n"
     "                         gleaner-cli -m 4 book.txt\n"
+    "      --max N          the longest word to keep, in letters\n"
+    "                         gleaner-cli -m 3 --max 21 book.txt\n"
     "  -o, --output FILE    write the list to FILE instead of standard output\n"
     "                         gleaner-cli -o words.txt book.txt\n"
     "      --lf             end lines with LF instead of CR LF\n"
@@ -64,15 +70,32 @@ constexpr const char* kHelp =
     "                         gleaner-cli --counts book.txt\n"
     "      --min-count N    keep only the words that occur at least N times\n"
     "                         gleaner-cli --min-count 2 page.html\n"
+    "      --scores         write each word with its score, 1 to 100 by how often it occurs\n"
+    "                       (12 points for each tenfold of its rate), as WORD;SCORE\n"
+    "                         gleaner-cli --scores corpus.txt\n"
+    "      --min-score N    keep only the words that score at least N\n"
+    "                         gleaner-cli --scores --min-score 30 corpus.txt\n"
+    "      --exclude LIST   drop the words found in the word list LIST; repeat it for more\n"
+    "                       lists\n"
+    "                         gleaner-cli --exclude my-words.txt book.txt\n"
+    "      --only LIST      keep only the words found in the word list LIST; repeat it for\n"
+    "                       more lists\n"
+    "                         gleaner-cli --only /usr/share/dict/words book.txt\n"
     "      --sort ORDER     order the list by word (the default) or by count: the most\n"
     "                       frequent word first, words of one count by word\n"
     "                         gleaner-cli --counts --sort count book.txt\n"
-    "      --merge          read the LISTs as word lists (one word a line, with or without\n"
-    "                       a tab and a count) and write their union, counts summed; a line\n"
-    "                       without a count counts 1; -m applies only when given\n"
+    "      --merge          read the LISTs as word lists (one word a line, alone, with a\n"
+    "                       tab and a count, or with a semicolon and a score) and write\n"
+    "                       their union, counts summed; a line without a count counts 1;\n"
+    "                       -m applies only when given\n"
     "                         gleaner-cli --merge --counts part1.txt part2.txt\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
+    "\n"
+    "The lists of --exclude and --only are read as --merge reads lists, and as dictionaries\n"
+    "are: capitals are lower-cased, and empty lines and words with an apostrophe or a letter\n"
+    "other than a to z are passed over. Scores come from the counts of every word the scan\n"
+    "counts, before any word is dropped.\n"
     "\n"
     "Exit status: 0 on success, 1 for a bad command line, 2 when a file cannot be read or\n"
     "written, or holds damaged data or a line that is no word of a list.\n";
@@ -98,11 +121,18 @@ struct Settings {
   bool counts = false;  // written
   std::uint64_t minimumCount = 0;
   bool byCount = false;
+  bool scores = false;  // written
+  int minimumScore = 0;
+  std::size_t longest = std::numeric_limits<std::size_t>::max();
+  std::vector<std::string> excluded;  // lists
+  std::vector<std::string> only;
   bool merge = false;
   std::vector<std::string> files;
 
+  // Whether the words must be scored, written or not.
+  bool Scoring() const { return scores || minimumScore > gleaner::kLowestScore; }
   // Whether the words must be counted, written or not.
-  bool Counting() const { return counts || minimumCount > 0 || byCount; }
+  bool Counting() const { return counts || minimumCount > 0 || byCount || Scoring(); }
 };
 
 unsigned CoreCount() {
@@ -120,14 +150,30 @@ unsigned ParseThreads(const std::string& text) {
   return value;
 }
 
-std::uint64_t ParseCount(const std::string& text) {
+// A whole number of decimal digits alone; `what` names it in the message.
+std::uint64_t ParseNumber(const std::string& text, const std::string& what) {
   std::uint64_t value = 0;
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value);
   if (text.empty() || text[0] < '0' || text[0] > '9' || result.ptr != end ||
       result.ec != std::errc())
-    throw UsageError("invalid count '" + text + "'");
+    throw UsageError("invalid " + what + " '" + text + "'");
   return value;
+}
+
+std::uint64_t ParseCount(const std::string& text) { return ParseNumber(text, "count"); }
+
+int ParseScore(const std::string& text) {
+  const std::uint64_t value = ParseNumber(text, "score");
+  if (value > std::uint64_t(gleaner::kHighestScore))
+    throw UsageError("invalid score '" + text + "' (0 to 100)");
+  return int(value);
+}
+
+std::size_t ParseLength(const std::string& text) {
+  const std::uint64_t value = ParseNumber(text, "length");
+  if (value == 0) throw UsageError("invalid length '" + text + "' (at least 1)");
+  return std::size_t(std::min<std::uint64_t>(value, std::numeric_limits<std::size_t>::max()));
 }
 
 bool ParseOrder(const std::string& text) {
@@ -142,6 +188,11 @@ enum LongOnly : int {
   kCounts,
   kMinimumCount,
   kSort,
+  kMaximum,
+  kScores,
+  kMinimumScore,
+  kExclude,
+  kOnly,
   kMerge,
   kHelpOption,
   kVersionOption
@@ -154,6 +205,11 @@ constexpr option kOptions[] = {{"min", required_argument, nullptr, 'm'},
                                {"counts", no_argument, nullptr, kCounts},
                                {"min-count", required_argument, nullptr, kMinimumCount},
                                {"sort", required_argument, nullptr, kSort},
+                               {"max", required_argument, nullptr, kMaximum},
+                               {"scores", no_argument, nullptr, kScores},
+                               {"min-score", required_argument, nullptr, kMinimumScore},
+                               {"exclude", required_argument, nullptr, kExclude},
+                               {"only", required_argument, nullptr, kOnly},
                                {"merge", no_argument, nullptr, kMerge},
                                {"help", no_argument, nullptr, kHelpOption},
                                {"version", no_argument, nullptr, kVersionOption},
@@ -201,6 +257,21 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
       case kSort:
         settings.byCount = ParseOrder(optarg);
         break;
+      case kMaximum:
+        settings.longest = ParseLength(optarg);
+        break;
+      case kScores:
+        settings.scores = true;
+        break;
+      case kMinimumScore:
+        settings.minimumScore = ParseScore(optarg);
+        break;
+      case kExclude:
+        settings.excluded.push_back(optarg);
+        break;
+      case kOnly:
+        settings.only.push_back(optarg);
+        break;
       case kMerge:
         settings.merge = true;
         break;
@@ -219,6 +290,15 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
   // What follows "--".
   for (; optind < argc; ++optind) settings.files.push_back(argv[optind]);
   if (settings.files.empty()) settings.files.push_back("-");
+  if (settings.scores && settings.counts)
+    throw UsageError("--scores and --counts write different lines: give one of them");
+  // Standard input is read once: as one list, or as the input.
+  const auto onStandardInput = [](const std::vector<std::string>& names) {
+    return std::count(names.begin(), names.end(), "-");
+  };
+  const auto lists = onStandardInput(settings.excluded) + onStandardInput(settings.only);
+  if (lists > 1 || (lists == 1 && onStandardInput(settings.files) > 0))
+    throw UsageError("standard input can be read only once: as one list, or as the input");
   return true;
 }
 
@@ -484,6 +564,51 @@ class ReadCount {
   const gleaner::ArchiveReader* reader_ = nullptr;
 };
 
+// The words of the word lists named, each read once as its turn comes, and of every file of a
+// list that is an archive (WordSet.h).
+gleaner::WordSet ReadWordSet(const std::vector<std::string>& names) {
+  gleaner::WordSet set;
+  for (const std::string& name : names) {
+    Input input(name);
+    input.ForEachMember([](const gleaner::ArchiveReader*) {},
+                        [&](gleaner::ByteSource& bytes) {
+                          try {
+                            set.Add(bytes, 0);
+                          } catch (const gleaner::ListLineError& error) {
+                            throw Failure{input.Shown() + ": " + error.what()};
+                          }
+                        });
+  }
+  return set;
+}
+
+// What the output keeps of the words (ListFilter.h), and the sets of words it looks them up in.
+class OutputFilter {
+ public:
+  explicit OutputFilter(const Settings& settings) {
+    filter_.longest = settings.longest;
+    filter_.minimumCount = settings.minimumCount;
+    filter_.minimumScore = settings.minimumScore;
+    if (!settings.excluded.empty()) {
+      excluded_ = ReadWordSet(settings.excluded);
+      filter_.excluded = &*excluded_;
+    }
+    if (!settings.only.empty()) {
+      only_ = ReadWordSet(settings.only);
+      filter_.only = &*only_;
+    }
+  }
+  OutputFilter(const OutputFilter&) = delete;
+  OutputFilter& operator=(const OutputFilter&) = delete;
+
+  gleaner::ListFilter& Filter() { return filter_; }
+
+ private:
+  std::optional<gleaner::WordSet> excluded_;
+  std::optional<gleaner::WordSet> only_;
+  gleaner::ListFilter filter_;
+};
+
 unsigned Threads(const Settings& settings) {
   return settings.threads != 0 ? settings.threads : CoreCount();
 }
@@ -564,11 +689,21 @@ class Output {
   std::optional<gleaner::WordFileWriter> file_;
 };
 
+// Gives the counts of a counted list the form that the settings write: scores, counts, or none.
+void ShowCounts(gleaner::WordList& words, const Settings& settings,
+                const gleaner::ListFilter& filter) {
+  if (settings.scores)
+    gleaner::ScoreList(words, *filter.scale);
+  else if (!settings.counts)
+    words.DropCounts();
+}
+
 // The words kept of a counted list, as the settings order and show them.
-gleaner::WordList Finished(gleaner::WordList words, const Settings& settings) {
-  if (settings.minimumCount > 1) words = words.AtLeast(settings.minimumCount);
+gleaner::WordList Finished(gleaner::WordList words, const Settings& settings,
+                           const gleaner::ListFilter& filter) {
+  if (filter.Any()) filter.Apply(words);
   if (settings.byCount) words = words.ByFallingCount();
-  if (!settings.counts) words.DropCounts();
+  ShowCounts(words, settings, filter);
   return words;
 }
 
@@ -603,14 +738,18 @@ void WriteList(int fd, std::string_view bytes) {
     throw Failure{"cannot write a temporary file: " + Reason(error)};
 }
 
-// The union of the lists, in parts, each a counted list, given to `take`.
+// The union of the lists, in parts, each a counted list, given to `take`. `checked`, when given,
+// is told the total of the counts of the words of at least `shortest` letters once every line
+// is known to be good (ListMerge::Total).
 void MergeLists(const std::vector<List>& lists, unsigned threads,
-                const std::function<void(gleaner::WordList&)>& take) {
+                const std::function<void(gleaner::WordList&)>& take, std::size_t shortest = 1,
+                const std::function<void(std::uint64_t)>& checked = {}) {
   std::vector<int> files;
   for (const List& list : lists) files.push_back(list.Descriptor());
   gleaner::ListMerge merge(files);
   try {
-    merge.Check(threads);
+    merge.Check(threads, shortest);
+    if (checked) checked(merge.Total());
     merge.Merge(take);
   } catch (const gleaner::ListLineError& error) {
     throw Failure{lists[error.Input()].Shown() + ": " + error.what()};
@@ -654,7 +793,7 @@ class MergeRounds {
 
 // Merging: each input is a word list, copied to a temporary file when it is not a regular file,
 // so that the merge can read it twice.
-void Merge(const Settings& settings) {
+void Merge(const Settings& settings, gleaner::ListFilter& filter) {
   const unsigned threads = Threads(settings);
   // Each level of the rounds holds fewer than a group.
   MergeRounds rounds(threads, std::max<std::size_t>(OpenFilesAllowed() / 8, 2));
@@ -679,33 +818,40 @@ void Merge(const Settings& settings) {
   // Only an explicit -m drops words of a list.
   const std::size_t shortest =
       settings.minimumGiven ? std::size_t(std::max<std::int32_t>(settings.minimum, 1)) : 1;
+  filter.shortest = shortest;
   const std::string_view lineEnd = settings.ending == gleaner::LineEnding::CrLf ? "\r\n" : "\n";
   Output output(settings);
   gleaner::WordList all;
   all.MarkCounted();
-  MergeLists(lists, threads, [&](gleaner::WordList& part) {
-    if (shortest > 1 || settings.minimumCount > 1) {
-      gleaner::WordList kept;
-      kept.MarkCounted();
-      for (std::size_t i = 0; i < part.Size(); ++i)
-        if (part[i].size() >= shortest && part.Count(i) >= settings.minimumCount)
-          kept.Append(part[i], part.Count(i));
-      part = std::move(kept);
-    }
-    if (settings.byCount) return all.Append(part);
-    if (!settings.counts) part.DropCounts();
-    output.Write(part, lineEnd);
-  });
-  if (settings.byCount) output.Write(Finished(std::move(all), settings), lineEnd);
+  MergeLists(
+      lists, threads,
+      [&](gleaner::WordList& part) {
+        if (filter.Any()) filter.Apply(part);
+        if (settings.byCount) return all.Append(part);
+        ShowCounts(part, settings, filter);
+        output.Write(part, lineEnd);
+      },
+      shortest,
+      [&](std::uint64_t total) {
+        if (settings.Scoring()) filter.scale.emplace(total);
+      });
+  if (settings.byCount) {
+    all = all.ByFallingCount();
+    ShowCounts(all, settings, filter);
+    output.Write(all, lineEnd);
+  }
   output.Commit();
 }
 
 int Run(const Settings& settings) {
+  OutputFilter filter(settings);
   if (settings.merge) {
-    Merge(settings);
+    Merge(settings, filter.Filter());
     return 0;
   }
-  const gleaner::WordList words = Finished(Collect(settings), settings);
+  gleaner::WordList words = Collect(settings);
+  if (settings.Scoring()) filter.Filter().scale.emplace(gleaner::TotalCount(words));
+  words = Finished(std::move(words), settings, filter.Filter());
   Output output(settings);
   output.Write(words, settings.ending == gleaner::LineEnding::CrLf ? "\r\n" : "\n");
   output.Commit();

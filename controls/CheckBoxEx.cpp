@@ -38,12 +38,16 @@ const TClassInfo& TCheckBoxEx::StaticClass() {
                     "ParentFont", "Hint",        "ShowHint",    "ParentShowHint", "HelpContext",
                     "Visible",    "Align",       "Anchors"})
           .Property("OnClick", &TCheckBoxEx::OnClick)
-          .Property("Checked", &TCheckBoxEx::Checked, &TCheckBoxEx::SetChecked, Default(false))
-          .Property("Enabled", &TCheckBoxEx::Enabled, &TCheckBoxEx::SetEnabled, Default(true))
-          .Property("TabStop", &TCheckBoxEx::TabStop, &TCheckBoxEx::SetTabStop, Default(true))
+          .Property("Checked", &TCheckBoxEx::Checked, &TCheckBoxEx::SetChecked,
+                    Default(DefaultChecked))
+          .Property("Enabled", &TCheckBoxEx::Enabled, &TCheckBoxEx::SetEnabled,
+                    Default(DefaultEnabled))
+          .Property("TabStop", &TCheckBoxEx::TabStop, &TCheckBoxEx::SetTabStop,
+                    Default(DefaultTabStop))
           .Property("Transparent", &TCheckBoxEx::Transparent, &TCheckBoxEx::SetTransparent,
-                    Default(false))
-          .Property("Caption", &TCheckBoxEx::Caption, &TCheckBoxEx::SetCaption, Default(""))
+                    Default(DefaultTransparent))
+          .Property("Caption", &TCheckBoxEx::Caption, &TCheckBoxEx::SetCaption,
+                    Default(DefaultCaption))
           .Build();
   return Info;
 }
@@ -59,9 +63,6 @@ void TCheckBoxEx::Dispatch(TMessage& Message) {
 TCheckBoxEx::~TCheckBoxEx() = default;
 
 TCheckBoxEx::TCheckBoxEx(TComponent* AOwner) : TCustomControl(AOwner) {
-  FEnabled = true;
-  FTabStop = true;
-  FChecked = false;
   // The control paints nothing of its own: the caption's background is the parent's colour,
   // as the box's is.
   SetParentColor(true);
@@ -70,7 +71,7 @@ TCheckBoxEx::TCheckBoxEx(TComponent* AOwner) : TCustomControl(AOwner) {
   FCheckBox->SetParent(this);
   FCheckBox->SetAlign(alLeft);
   FCheckBox->SetWidth(BoxWidth);
-  FCheckBox->SetTabStop(true);
+  FCheckBox->SetTabStop(FTabStop);
   FCheckBox->OnClick = [this](TObject* Sender) { CheckBoxClick(Sender); };
   FCheckBox->OnEnter = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };
   FCheckBox->OnExit = [this](TObject* Sender) { CheckBoxEnterExit(Sender); };

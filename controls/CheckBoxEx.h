@@ -94,11 +94,19 @@ class TCheckBoxEx : public TCustomControl {
   void OnEraseBkgnd(TMessage& Message);
 
  private:
+  // The published defaults, which a new control has (the caption and transparency through its
+  // inner label).
+  static constexpr bool DefaultChecked = false;
+  static constexpr bool DefaultEnabled = true;
+  static constexpr bool DefaultTabStop = true;
+  static constexpr bool DefaultTransparent = false;
+  static constexpr const char* DefaultCaption = "";
+
   TCheckBox* FCheckBox = nullptr;
   TLabel* FLabel = nullptr;
-  bool FChecked = false;
-  bool FEnabled = true;
-  bool FTabStop = true;
+  bool FChecked = DefaultChecked;
+  bool FEnabled = DefaultEnabled;
+  bool FTabStop = DefaultTabStop;
 };
 
 namespace Checkboxex {

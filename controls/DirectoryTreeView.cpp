@@ -3,15 +3,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 
-int TDirectoryTreeView::UseCnt = 0;
-IMalloc* TDirectoryTreeView::Malloc = nullptr;
-TImageList* TDirectoryTreeView::ImageList = nullptr;
-TTreeIconCache* TDirectoryTreeView::IconCache = nullptr;
-AnsiString TDirectoryTreeView::DesktopPath;
+std::weak_ptr<TDirectoryTreeView::TSharedState> TDirectoryTreeView::SharedState;
 
 namespace {
 
@@ -19,53 +16,11 @@ TTreeItemData* DataOf(const TTreeNode* Node) {
   return Node ? static_cast<TTreeItemData*>(Node->Data()) : nullptr;
 }
 
-// One reference to an interface, released when it goes.
-template <class I>
-class TRef {
- public:
-  TRef() = default;
-  ~TRef() { Reset(); }
-  TRef(const TRef&) = delete;
-  TRef& operator=(const TRef&) = delete;
-  I* Get() const { return FPointer; }
-  I* operator->() const { return FPointer; }
-  explicit operator bool() const { return FPointer != nullptr; }
-  I** Out() {
-    Reset();
-    return &FPointer;
-  }
-  void** OutVoid() { return reinterpret_cast<void**>(Out()); }
-  // Gives the reference up to the caller.
-  I* Detach() {
-    I* Pointer = FPointer;
-    FPointer = nullptr;
-    return Pointer;
-  }
-  void Reset(I* Value = nullptr) {
-    if (FPointer) FPointer->Release();
-    FPointer = Value;
-  }
-
- private:
-  I* FPointer = nullptr;
-};
-
-// An id list, freed with the shell allocator when it goes.
-class TIdList {
- public:
-  explicit TIdList(IMalloc* Allocator) : FAllocator(Allocator) {}
-  ~TIdList() {
-    if (FList && FAllocator) FAllocator->Free(FList);
-  }
-  TIdList(const TIdList&) = delete;
-  TIdList& operator=(const TIdList&) = delete;
-  LPITEMIDLIST Get() const { return FList; }
-  LPITEMIDLIST* Out() { return &FList; }
-
- private:
-  IMalloc* FAllocator;
-  LPITEMIDLIST FList = nullptr;
-};
+// Starts the object library and gives what shuts it down again.
+void (*StartComLibrary())() {
+  CoInitialize(nullptr);
+  return &CoUninitialize;
+}
 
 // Path as wide text for ParseDisplayName; empty when it cannot be converted.
 std::u16string Widened(const AnsiString& Path) {
@@ -112,12 +67,10 @@ void StrRetToText(LPCITEMIDLIST IdList, STRRET& Name, AnsiString& Text) {
       if (Bytes > 0)
         WideCharToMultiByte(CP_ACP, 0, Name.pOleStr, -1, Text.data(), Bytes, nullptr, nullptr);
       Text.pop_back();  // the terminator
-      IMalloc* Shell = nullptr;
-      if (SUCCEEDED(SHGetMalloc(&Shell)) && Shell) {
-        Shell->Free(Name.pOleStr);
-        Shell->Release();
-      }
-      Name.pOleStr = nullptr;
+      // The wide name goes back to the shell allocator that gave it.
+      TShellRef<IMalloc> Shell;
+      SHGetMalloc(Shell.Out());
+      const TShellMemory<WCHAR> Given(std::exchange(Name.pOleStr, nullptr), Shell.Get());
       return;
     }
     case STRRET_OFFSET: {
@@ -163,20 +116,12 @@ TTreeItemData::TTreeItemData() = default;
 
 TTreeItemData::TTreeItemData(LPITEMIDLIST AIdList, IShellFolder* AFolder,
                              IShellFolder* AParentFolder, IMalloc* AAllocator)
-    : Allocator(AAllocator), IdList(AIdList), Folder(AFolder), ParentFolder(AParentFolder) {
-  if (ParentFolder) ParentFolder->AddRef();
-  if (Folder) Folder->AddRef();
-  if (Allocator) Allocator->AddRef();
-}
+    : ParentFolder(TShellRef<IShellFolder>::Share(AParentFolder)),
+      Folder(TShellRef<IShellFolder>::Share(AFolder)),
+      Allocator(TShellRef<IMalloc>::Share(AAllocator)),
+      IdList(AIdList, Allocator.Get()) {}
 
-TTreeItemData::~TTreeItemData() {
-  if (Allocator) {
-    Allocator->Free(IdList);
-    Allocator->Release();
-  }
-  if (Folder) Folder->Release();
-  if (ParentFolder) ParentFolder->Release();
-}
+TTreeItemData::~TTreeItemData() = default;
 
 // =============================================================================================
 // TTreeIconInfo / TTreeIconCache
@@ -227,65 +172,56 @@ const TClassInfo& TDirectoryTreeView::StaticClass() {
         "OnKeyUp",     "PopupMenu",   "ParentFont",  "ParentShowHint", "ShowHint",
         "ShowRoot"};
     for (const char* Name : Inherited) Builder.Publish({Name});
-    Builder.Property("NonFileSysEnabled", &TDirectoryTreeView::FNonFileSysEnabled, Default(false));
-    Builder.Property("OnDirOpened", &TDirectoryTreeView::OnDirOpened);
-    Builder.Property("OnDirOpening", &TDirectoryTreeView::OnDirOpening);
-    Builder.Property("OnFilled", &TDirectoryTreeView::OnFilled);
-    Builder.Property("AllowEdit", &TDirectoryTreeView::FAllowEdit, Default(false));
-    Builder.Property("ObjectTypes", &TDirectoryTreeView::ObjectTypes,
-                     &TDirectoryTreeView::SetObjectTypes, Default(TDirTreeObjectTypes{}));
-    Builder.Property("ShowHidden", &TDirectoryTreeView::ShowHidden,
-                     &TDirectoryTreeView::SetShowHidden, Default(false));
-    Builder.Property("EnableFloppyA", &TDirectoryTreeView::EnableFloppyA,
-                     &TDirectoryTreeView::SetEnableFloppyA, Default(false));
-    Builder.Property("EnableFloppyB", &TDirectoryTreeView::EnableFloppyB,
-                     &TDirectoryTreeView::SetEnableFloppyB, Default(false));
+    using C = TDirectoryTreeView;
+    Builder.Property("NonFileSysEnabled", &C::FNonFileSysEnabled,
+                     Default(DefaultNonFileSysEnabled));
+    Builder.Property("OnDirOpened", &C::OnDirOpened);
+    Builder.Property("OnDirOpening", &C::OnDirOpening);
+    Builder.Property("OnFilled", &C::OnFilled);
+    Builder.Property("AllowEdit", &C::FAllowEdit, Default(DefaultAllowEdit));
+    Builder.Property("ObjectTypes", &C::ObjectTypes, &C::SetObjectTypes,
+                     Default(DefaultObjectTypes));
+    Builder.Property("ShowHidden", &C::ShowHidden, &C::SetShowHidden, Default(DefaultShowHidden));
+    Builder.Property("EnableFloppyA", &C::EnableFloppyA, &C::SetEnableFloppyA,
+                     Default(DefaultEnableFloppyA));
+    Builder.Property("EnableFloppyB", &C::EnableFloppyB, &C::SetEnableFloppyB,
+                     Default(DefaultEnableFloppyB));
     return Builder.Build();
   }();
   return Info;
 }
 
+TDirectoryTreeView::TSharedState::TSharedState() : ComLibrary(StartComLibrary()) {
+  SHGetMalloc(Malloc.Out());
+  IconCache = std::make_unique<TTreeIconCache>();
+  ImageList = std::make_unique<TImageList>(nullptr);
+  ImageList->SetWidth(16);
+  ImageList->SetHeight(16);
+  TIdList Desktop(Malloc.Get());
+  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, Desktop.Out()))) {
+    SHGetPathFromIDListA(Desktop.Get(), DesktopPath);
+    if (FileNamesIgnoreCase) DesktopPath = AnsiLowerCase(DesktopPath);
+  }
+}
+
 TDirectoryTreeView::~TDirectoryTreeView() {
   Destroying();
-  if (--UseCnt == 0) {
-    delete IconCache;
-    IconCache = nullptr;
-    // Every instance that showed the image list is told, through free notification.
-    delete ImageList;
-    ImageList = nullptr;
-    SetImages(nullptr);
-    Malloc->Release();
-    Malloc = nullptr;
-    CoUninitialize();
-  }
+  // The last instance destroys the shared state; every instance that showed the image list is
+  // told, through free notification.
+  FShared.reset();
   // The remaining nodes go while this control is whole, so that Deletion frees their data;
   // each holds its own references to the allocator and to its folders.
   TCustomTreeView::DestroyWnd();
   Items()->Clear();
 }
 
-TDirectoryTreeView::TDirectoryTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {
-  FObjectTypes = {};
-  FShowHidden = false;
-  FEnableFloppyA = false;
-  FEnableFloppyB = false;
-  FLockDesignExpand = true;
-  if (UseCnt++ == 0) {
-    CoInitialize(nullptr);
-    SHGetMalloc(&Malloc);
-    IconCache = new TTreeIconCache;
-    ImageList = new TImageList(nullptr);
-    ImageList->SetWidth(16);
-    ImageList->SetHeight(16);
-    DesktopPath.clear();
-    LPITEMIDLIST Desktop = nullptr;
-    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOPDIRECTORY, &Desktop))) {
-      SHGetPathFromIDListA(Desktop, DesktopPath);
-      if (FileNamesIgnoreCase) DesktopPath = AnsiLowerCase(DesktopPath);
-      Malloc->Free(Desktop);
-    }
+TDirectoryTreeView::TDirectoryTreeView(TComponent* AOwner)
+    : TCustomTreeView(AOwner), FShared(SharedState.lock()) {
+  if (!FShared) {
+    FShared = std::make_shared<TSharedState>();
+    SharedState = FShared;
   }
-  SetImages(ImageList);
+  SetImages(FShared->ImageList.get());
   TCustomTreeView::OnEditing = [this](TObject* S, TTreeNode* N, bool& A) { Editing(S, N, A); };
   TCustomTreeView::OnCompare = [this](TObject* S, TTreeNode* A, TTreeNode* B, int D, int& R) {
     Compare(S, A, B, D, R);
@@ -294,9 +230,6 @@ TDirectoryTreeView::TDirectoryTreeView(TComponent* AOwner) : TCustomTreeView(AOw
   TCustomTreeView::OnExpanding = [this](TObject* S, TTreeNode* N, bool& A) { Expanding(S, N, A); };
   TCustomTreeView::OnChange = [this](TObject* S, TTreeNode* N) { Changed(S, N); };
   TCustomTreeView::OnChanging = [this](TObject* S, TTreeNode* N, bool& A) { Changing(S, N, A); };
-  OnDirOpened = nullptr;
-  OnDirOpening = nullptr;
-  OnFilled = nullptr;
   FObjectTypes << otFolders;
   SetAttrMask();
 }
@@ -315,22 +248,15 @@ void TDirectoryTreeView::DestroyWnd() {
 // Filling and expanding
 
 void TDirectoryTreeView::FillTree() {
-  LPITEMIDLIST DesktopList = nullptr;
-  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &DesktopList))) {
-    IShellFolder* Desktop = nullptr;
-    if (FAILED(SHGetDesktopFolder(&Desktop)) || !Desktop) {
-      Malloc->Free(DesktopList);
-    } else {
-      AddChildNode(nullptr, DesktopList, Desktop, Desktop);
-      Desktop->Release();
-    }
+  TIdList DesktopList(Malloc());
+  if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, DesktopList.Out()))) {
+    TShellRef<IShellFolder> Desktop;
+    if (SUCCEEDED(SHGetDesktopFolder(Desktop.Out())) && Desktop)
+      AddChildNode(nullptr, DesktopList.Detach(), Desktop.Get(), Desktop.Get());
   }
   {
-    struct TLock {
-      bool& Flag;
-      ~TLock() { Flag = true; }
-    } Lock{FLockDesignExpand};
     FLockDesignExpand = false;
+    TScopeExit Lock([this] { FLockDesignExpand = true; });
     if (Items()->Count() >= 1) Items()->Item(0)->Expand(false);
     if (Items()->Count() >= 2) Items()->Item(1)->Expand(false);
   }
@@ -339,6 +265,8 @@ void TDirectoryTreeView::FillTree() {
 
 TTreeNode* TDirectoryTreeView::AddChildNode(TTreeNode* Parent, LPITEMIDLIST IdList,
                                             IShellFolder* Folder, IShellFolder* ParentFolder) {
+  // Freed here unless a node takes it over.
+  TIdList Owned(IdList, Malloc());
   STRRET Name{};
   if (SUCCEEDED(ParentFolder->GetDisplayNameOf(IdList, SHGDN_INFOLDER, &Name))) {
     AnsiString Label;
@@ -351,14 +279,13 @@ TTreeNode* TDirectoryTreeView::AddChildNode(TTreeNode* Parent, LPITEMIDLIST IdLi
       ParentFolder->GetAttributesOf(1, &Item, &Mask);
       if (Mask & FAttrMask) {
         TTreeNode* Node = Items()->AddChild(Parent, Label);
-        Node->SetData(new TTreeItemData(IdList, Folder, ParentFolder, Malloc));
+        Node->SetData(new TTreeItemData(Owned.Detach(), Folder, ParentFolder, Malloc()));
         Node->SetHasChildren(Folder != nullptr && (Mask & SFGAO_HASSUBFOLDER) != 0);
         AddIcon(Node, ParentFolder);
         return Node;
       }
     }
   }
-  Malloc->Free(IdList);
   return nullptr;
 }
 
@@ -377,34 +304,28 @@ void TDirectoryTreeView::Expanding(TObject*, TTreeNode* Node, bool&) {
   if (Screen) Screen->SetCursor(crHourGlass);
   Items()->BeginUpdate();
   // The children are sorted, the update ended and the cursor restored whatever happens.
-  struct TFinish {
-    TDirectoryTreeView* Tree;
-    TTreeNode* Node;
-    TCursor Cursor;
-    ~TFinish() {
-      if (Tree->Items()->Contains(Node)) Node->AlphaSort();
-      Tree->Items()->EndUpdate();
-      if (Screen) Screen->SetCursor(Cursor);
-    }
-  } Finish{this, Node, Saved};
+  TScopeExit Finish([this, Node, Saved] {
+    if (Items()->Contains(Node)) Node->AlphaSort();
+    Items()->EndUpdate();
+    if (Screen) Screen->SetCursor(Saved);
+  });
 
   DWORD Flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
   if (FShowHidden) Flags |= SHCONTF_INCLUDEHIDDEN;
-  TRef<IEnumIDList> Enum;
+  TShellRef<IEnumIDList> Enum;
   if (FAILED(Data->Folder->EnumObjects(nullptr, Flags, Enum.Out())) || !Enum) return;
-  LPITEMIDLIST Item = nullptr;
-  while (Enum->Next(1, &Item, nullptr) == S_OK) {
-    LPITEMIDLIST Copy = CopyFirstItemId(Item, Malloc);
-    Malloc->Free(Item);
-    if (!Copy) continue;
-    TRef<IShellFolder> Child;
-    if (FAILED(Data->Folder->BindToObject(Copy, nullptr, IID_IShellFolder, Child.OutVoid())) ||
-        !Child) {
-      // An object that cannot be opened as a folder is never shown.
-      Malloc->Free(Copy);
+  TIdList Item(Malloc());
+  while (Enum->Next(1, Item.Out(), nullptr) == S_OK) {
+    TIdList Copy(CopyFirstItemId(Item.Get(), Malloc()), Malloc());
+    Item.Reset();
+    if (!Copy.Get()) continue;
+    TShellRef<IShellFolder> Child;
+    // An object that cannot be opened as a folder is never shown.
+    if (FAILED(
+            Data->Folder->BindToObject(Copy.Get(), nullptr, IID_IShellFolder, Child.OutVoid())) ||
+        !Child)
       continue;
-    }
-    AddChildNode(Node, Copy, Child.Get(), Data->Folder);
+    AddChildNode(Node, Copy.Detach(), Child.Get(), Data->Folder.Get());
   }
   Enum.Reset();
   if (Node->Count() == 0) Node->SetHasChildren(false);
@@ -423,10 +344,10 @@ void TDirectoryTreeView::Editing(TObject*, TTreeNode*, bool& AllowEditing) {
 void TDirectoryTreeView::Compare(TObject*, TTreeNode* Node1, TTreeNode* Node2, int, int& Result) {
   const TTreeItemData* A = DataOf(Node1);
   const TTreeItemData* B = DataOf(Node2);
-  const bool ShellA = A && A->IdList && A->ParentFolder;
-  const bool ShellB = B && B->IdList;
+  const bool ShellA = A && A->IdList.Get() && A->ParentFolder;
+  const bool ShellB = B && B->IdList.Get();
   if (ShellA && ShellB) {
-    const HRESULT Order = A->ParentFolder->CompareIDs(0, A->IdList, B->IdList);
+    const HRESULT Order = A->ParentFolder->CompareIDs(0, A->IdList.Get(), B->IdList.Get());
     Result = static_cast<std::int16_t>(static_cast<std::uint32_t>(Order) & 0xFFFF);
     return;
   }
@@ -439,7 +360,7 @@ void TDirectoryTreeView::Compare(TObject*, TTreeNode* Node1, TTreeNode* Node2, i
 
 bool TDirectoryTreeView::InFileSystem(const TTreeItemData* Data) {
   ULONG Mask = 0xFFFFFFFF;
-  LPCITEMIDLIST Item = Data->IdList;
+  LPCITEMIDLIST Item = Data->IdList.Get();
   Data->ParentFolder->GetAttributesOf(1, &Item, &Mask);
   return (Mask & SFGAO_FILESYSTEM) != 0;
 }
@@ -463,12 +384,12 @@ void TDirectoryTreeView::Changed(TObject* Sender, TTreeNode* Node) {
 AnsiString TDirectoryTreeView::GetPathForNode(TTreeNode* Node, int Flags) {
   const TTreeItemData* Data = DataOf(Node);
   if (!Data || !Data->Folder) return Node ? Node->Text() : AnsiString();
-  if (Data->Folder == Data->ParentFolder) return DesktopPath;
+  if (Data->Folder == Data->ParentFolder) return FShared->DesktopPath;
   STRRET Name{};
   AnsiString Path;
-  if (SUCCEEDED(
-          Data->ParentFolder->GetDisplayNameOf(Data->IdList, static_cast<DWORD>(Flags), &Name)))
-    StrRetToText(Data->IdList, Name, Path);
+  if (SUCCEEDED(Data->ParentFolder->GetDisplayNameOf(Data->IdList.Get(), static_cast<DWORD>(Flags),
+                                                     &Name)))
+    StrRetToText(Data->IdList.Get(), Name, Path);
   return Path;
 }
 
@@ -497,6 +418,7 @@ void TDirectoryTreeView::SetDirectory(const AnsiString& Path) {
   }
 
   AnsiString Rest = Path;
+  const AnsiString& DesktopPath = FShared->DesktopPath;
   const size_t N = DesktopPath.size();
   // The desktop directory counts only as a whole name: the path ends there or goes on with a
   // separator ("~/DesktopOld" is not below "~/Desktop").
@@ -510,25 +432,24 @@ void TDirectoryTreeView::SetDirectory(const AnsiString& Path) {
     Rest = Path.substr(DesktopPath.back() == '/' ? N : N + 1);
   }
 
-  TRef<IShellFolder> Folder;
+  TShellRef<IShellFolder> Folder;
   if (FAILED(SHGetDesktopFolder(Folder.Out())) || !Folder) return;
-  TIdList Parsed(Malloc);
+  TIdList Parsed(Malloc());
   if (!ParsePath(Folder.Get(), Rest, Parsed)) return;
 
   TTreeNode* Current = RootNode();
   bool Alive = true;
   for (LPCITEMIDLIST Id = Parsed.Get(); Alive && Id && Id->mkid.cb != 0; Id = NextItemId(Id)) {
     Alive = false;
-    TIdList Copy(Malloc);
-    *Copy.Out() = CopyFirstItemId(Id, Malloc);
+    TIdList Copy(CopyFirstItemId(Id, Malloc()), Malloc());
     if (!Copy.Get()) break;
     Current->Expand(false);
     Current = FindChildNode(Folder.Get(), Current, Copy.Get());
-    TRef<IShellFolder> Opened;
+    TShellRef<IShellFolder> Opened;
     if (Current &&
         SUCCEEDED(Folder->BindToObject(Copy.Get(), nullptr, IID_IShellFolder, Opened.OutVoid())) &&
         Opened) {
-      Folder.Reset(Opened.Detach());
+      Folder = std::move(Opened);
       Alive = true;
     }
   }
@@ -542,8 +463,8 @@ TTreeNode* TDirectoryTreeView::FindChildNode(IShellFolder* Folder, TTreeNode* No
                                              LPCITEMIDLIST Id) {
   for (TTreeNode* Child = Node->GetFirstChild(); Child; Child = Child->GetNextSibling()) {
     const TTreeItemData* Data = DataOf(Child);
-    if (!Data || !Data->IdList) continue;
-    const HRESULT Order = Folder->CompareIDs(0, Id, Data->IdList);
+    if (!Data || !Data->IdList.Get()) continue;
+    const HRESULT Order = Folder->CompareIDs(0, Id, Data->IdList.Get());
     // A failed comparison does not make two objects the same.
     if (SUCCEEDED(Order) && (static_cast<std::uint32_t>(Order) & 0xFFFF) == 0) return Child;
   }
@@ -552,12 +473,7 @@ TTreeNode* TDirectoryTreeView::FindChildNode(IShellFolder* Folder, TTreeNode* No
 
 void TDirectoryTreeView::RecreateWndSafe() {
   if (ComponentState().Contains(csLoading)) return;
-  struct TRestore {
-    TDirOpenedEvent& Event;
-    TDirOpenedEvent Saved;
-    ~TRestore() { Event = Saved; }
-  } Restore{OnDirOpened, OnDirOpened};
-  OnDirOpened = nullptr;
+  TRestore Quiet(OnDirOpened, TDirOpenedEvent());
   const AnsiString Path = GetDirectory();
   RecreateWnd();
   SetDirectory(Path);
@@ -580,8 +496,8 @@ bool TDirectoryTreeView::CanAcceptDrop() {
 AnsiString TDirectoryTreeView::GetFancyDriveName(const AnsiString& Path) {
   const TTreeItemData* Root = DataOf(RootNode());
   if (!Root || !Root->Folder) return {};
-  IShellFolder* Folder = Root->Folder;
-  TIdList Parsed(Malloc);
+  IShellFolder* Folder = Root->Folder.Get();
+  TIdList Parsed(Malloc());
   if (!ParsePath(Folder, Path, Parsed)) return {};
   STRRET Name{};
   AnsiString Result;
@@ -632,8 +548,8 @@ void TDirectoryTreeView::SetEnableFloppyB(bool Value) {
 void TDirectoryTreeView::AddIcon(TTreeNode* Node, IShellFolder* Folder) {
   const TTreeItemData* Data = DataOf(Node);
   if (!Data || !Folder) return;
-  TRef<IExtractIconA> Extractor;
-  LPCITEMIDLIST Item = Data->IdList;
+  TShellRef<IExtractIconA> Extractor;
+  LPCITEMIDLIST Item = Data->IdList.Get();
   Folder->GetUIObjectOf(nullptr, 1, &Item, IID_IExtractIconA, nullptr, Extractor.OutVoid());
   if (!Extractor) return;
   char File[256] = {};
@@ -648,7 +564,8 @@ void TDirectoryTreeView::AddIcon(TTreeNode* Node, IShellFolder* Folder) {
 
 int TDirectoryTreeView::ExtractIconToImageList(IExtractIconA* Extractor, const AnsiString& FileName,
                                                int IconIndex) {
-  const int Cached = IconCache->FindImage(FileName, IconIndex);
+  TTreeIconCache& IconCache = *FShared->IconCache;
+  const int Cached = IconCache.FindImage(FileName, IconIndex);
   if (Cached >= 0) return Cached;
   HICON Large = nullptr;
   HICON Small = nullptr;
@@ -656,7 +573,7 @@ int TDirectoryTreeView::ExtractIconToImageList(IExtractIconA* Extractor, const A
   auto Icon = std::make_unique<TIcon>();
   Icon->SetHandle(Small);
   const int Position = Images() ? Images()->AddIcon(Icon.get()) : -1;
-  IconCache->Add(new TTreeIconInfo(FileName, IconIndex, Position));
+  IconCache.Add(new TTreeIconInfo(FileName, IconIndex, Position));
   Icon->ReleaseHandle();
   Icon.reset();
   if (Small) DestroyIcon(Small);
@@ -664,7 +581,7 @@ int TDirectoryTreeView::ExtractIconToImageList(IExtractIconA* Extractor, const A
   return Position;
 }
 
-void TDirectoryTreeView::ClearIconCache() { IconCache->FreeAll(); }
+void TDirectoryTreeView::ClearIconCache() { FShared->IconCache->FreeAll(); }
 
 int TDirectoryTreeView::AddSimpleBitmap(TBitmap* Bitmap) {
   if (!Bitmap || !Images()) return -1;

@@ -26,12 +26,17 @@
 // cache, so each distinct icon is fetched from the shell once.
 //
 // The node data (TTreeItemData) belongs to the control; an owner adds nodes of its own with
-// AddSimpleNode. Node pointers are invalid after the tree is rebuilt.
+// AddSimpleNode. Node pointers are invalid after the tree is rebuilt. The data holds its shell
+// objects through TShellRef (one counted reference) and its id list through TIdList (freed
+// through its allocator), which give them back by themselves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Guards.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/System.h"
 #include "platform/shell/ShlObj.h"
@@ -46,8 +51,102 @@ enum TDirTreeObjectType : std::uint8_t {
 };
 using TDirTreeObjectTypes = TSet<TDirTreeObjectType>;
 
+// One counted reference to a shell interface, or none; the reference is given back when it goes.
+template <class I>
+class TShellRef {
+ public:
+  TShellRef() = default;
+  // Takes over a reference that the caller holds.
+  explicit TShellRef(I* Pointer) : FPointer(Pointer) {}
+  // A reference of its own to Pointer (none for nullptr).
+  static TShellRef Share(I* Pointer) {
+    if (Pointer) Pointer->AddRef();
+    return TShellRef(Pointer);
+  }
+  TShellRef(TShellRef&& Other) noexcept : FPointer(Other.Detach()) {}
+  TShellRef& operator=(TShellRef&& Other) noexcept {
+    Reset(Other.Detach());
+    return *this;
+  }
+  ~TShellRef() { Reset(); }
+
+  // The interface, without a reference for the caller.
+  I* Get() const { return FPointer; }
+  I* operator->() const { return FPointer; }
+  explicit operator bool() const { return FPointer != nullptr; }
+  // Where a call that hands out a reference stores it; the reference held before is given back.
+  I** Out() {
+    Reset();
+    return &FPointer;
+  }
+  void** OutVoid() { return reinterpret_cast<void**>(Out()); }
+  // Gives the reference up to the caller.
+  I* Detach() {
+    I* Pointer = FPointer;
+    FPointer = nullptr;
+    return Pointer;
+  }
+  // Gives the reference back and takes over Value's, which the caller held.
+  void Reset(I* Value = nullptr) {
+    if (FPointer) FPointer->Release();
+    FPointer = Value;
+  }
+
+  // Whether both stand for the same object.
+  friend bool operator==(const TShellRef& A, const TShellRef& B) {
+    return A.FPointer == B.FPointer;
+  }
+  friend bool operator==(const TShellRef& A, std::nullptr_t) { return A.FPointer == nullptr; }
+
+ private:
+  I* FPointer = nullptr;
+};
+
+// A block of a shell allocator (an item id list, a wide name), or none; freed through the
+// allocator when it goes. The allocator must outlive the block.
+template <class T>
+class TShellMemory {
+ public:
+  // No block yet, to be freed through Allocator once there is one.
+  explicit TShellMemory(IMalloc* Allocator) : FAllocator(Allocator) {}
+  // Takes Block over.
+  TShellMemory(T* Block, IMalloc* Allocator) : FAllocator(Allocator), FBlock(Block) {}
+  TShellMemory(const TShellMemory&) = delete;
+  TShellMemory& operator=(const TShellMemory&) = delete;
+  ~TShellMemory() { Reset(); }
+
+  // The block, which stays this object's.
+  T* Get() const { return FBlock; }
+  // Where a call that hands out a block stores it; the block held before is freed.
+  T** Out() {
+    Reset();
+    return &FBlock;
+  }
+  // Gives the block up to the caller.
+  T* Detach() {
+    T* Block = FBlock;
+    FBlock = nullptr;
+    return Block;
+  }
+  // Frees the block now; without an allocator it is only let go.
+  void Reset() {
+    if (FBlock && FAllocator) FAllocator->Free(FBlock);
+    FBlock = nullptr;
+  }
+
+  friend bool operator==(const TShellMemory& A, std::nullptr_t) { return A.FBlock == nullptr; }
+
+ private:
+  IMalloc* FAllocator;
+  T* FBlock = nullptr;
+};
+
+// An item id list and the allocator that frees it.
+using TIdList = TShellMemory<ITEMIDLIST>;
+
 // The shell object behind a node. A node without data, or with the empty data of a simple node,
-// stands for no shell object.
+// stands for no shell object. The fields are declared in the reverse of the order in which the
+// data gives them back: the id list first, then the allocator, then the folders.
 class TTreeItemData {
  public:
   // The data of a simple node: every field none.
@@ -59,11 +158,11 @@ class TTreeItemData {
   TTreeItemData(const TTreeItemData&) = delete;
   TTreeItemData& operator=(const TTreeItemData&) = delete;
 
-  IMalloc* Allocator = nullptr;    // frees IdList
-  LPITEMIDLIST IdList = nullptr;   // relative to ParentFolder; the root's is the desktop's own
-  IShellFolder* Folder = nullptr;  // the object opened as a folder
-  IShellFolder* ParentFolder = nullptr;  // the folder that holds it (the root's is its Folder)
-  bool Enumerated = false;               // its children have been read into the tree
+  TShellRef<IShellFolder> ParentFolder;  // the folder that holds it (the root's is its Folder)
+  TShellRef<IShellFolder> Folder;        // the object opened as a folder
+  TShellRef<IMalloc> Allocator;          // frees IdList
+  TIdList IdList{nullptr};  // relative to ParentFolder; the root's is the desktop's own
+  bool Enumerated = false;  // its children have been read into the tree
 };
 
 // An entry of the icon cache: where the image of one icon location stands in the image list.
@@ -199,14 +298,31 @@ class TDirectoryTreeView : public TCustomTreeView {
   void Changing(TObject* Sender, TTreeNode* Node, bool& AllowChange);
   void Changed(TObject* Sender, TTreeNode* Node);
 
-  // The state that all instances share, set up by the first and torn down by the last.
-  static int UseCnt;
-  static IMalloc* Malloc;
-  static TImageList* ImageList;
-  static TTreeIconCache* IconCache;
-  // The desktop directory's path, in the file system's own case; empty when the shell does not
-  // give it.
-  static AnsiString DesktopPath;
+  // The state that all instances share: made with the first instance and destroyed with the
+  // last, which hold it through FShared.
+  class TSharedState {
+   public:
+    // Starts the object library, takes the shell allocator and reads the desktop's path.
+    TSharedState();
+    TSharedState(const TSharedState&) = delete;
+    TSharedState& operator=(const TSharedState&) = delete;
+
+    // Shuts the object library down once everything below has gone.
+    TScopeExit<void (*)()> ComLibrary;
+    // Allocates and frees the item id lists.
+    TShellRef<IMalloc> Malloc;
+    // The images of every instance's nodes; goes after the icon cache.
+    std::unique_ptr<TImageList> ImageList;
+    // The icon locations seen so far and their images.
+    std::unique_ptr<TTreeIconCache> IconCache;
+    // The desktop directory's path, in the file system's own case; empty when the shell does
+    // not give it.
+    AnsiString DesktopPath;
+  };
+  // The shared state while an instance lives; empty before the first and after the last.
+  static std::weak_ptr<TSharedState> SharedState;
+  // This instance's hold on the shared state.
+  std::shared_ptr<TSharedState> FShared;
 
   // The shell attributes of ObjectTypes: an object is shown when it has one of them.
   std::uint32_t FAttrMask = SFGAO_FOLDER;
@@ -220,13 +336,23 @@ class TDirectoryTreeView : public TCustomTreeView {
   TTreeNode* RootNode();
   // Whether the shell gives the object of Data the attribute SFGAO_FILESYSTEM.
   static bool InFileSystem(const TTreeItemData* Data);
+  // The shared shell allocator.
+  IMalloc* Malloc() const { return FShared->Malloc.Get(); }
 
-  TDirTreeObjectTypes FObjectTypes;
-  bool FShowHidden = false;
-  bool FEnableFloppyA = false;
-  bool FEnableFloppyB = false;
-  bool FNonFileSysEnabled = false;
-  bool FAllowEdit = false;
+  // The published defaults. A new tree adds otFolders to the stored default of ObjectTypes.
+  static constexpr TDirTreeObjectTypes DefaultObjectTypes{};
+  static constexpr bool DefaultShowHidden = false;
+  static constexpr bool DefaultEnableFloppyA = false;
+  static constexpr bool DefaultEnableFloppyB = false;
+  static constexpr bool DefaultNonFileSysEnabled = false;
+  static constexpr bool DefaultAllowEdit = false;
+
+  TDirTreeObjectTypes FObjectTypes = DefaultObjectTypes;
+  bool FShowHidden = DefaultShowHidden;
+  bool FEnableFloppyA = DefaultEnableFloppyA;
+  bool FEnableFloppyB = DefaultEnableFloppyB;
+  bool FNonFileSysEnabled = DefaultNonFileSysEnabled;
+  bool FAllowEdit = DefaultAllowEdit;
 };
 
 // Turns a display name into text (the whole name, whatever its length); a wide name is freed

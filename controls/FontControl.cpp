@@ -27,7 +27,7 @@ const TClassInfo& TFontControl::StaticClass() {
     return TClassBuilder<C>("TFontControl", &TCustomControl::StaticClass())
         .Creatable()
         .Publish({"Left", "Top", "Width", "Height", "Enabled", "Visible"})
-        .Property("Tools", &C::Tools, &C::SetTools, Default(TFontControlTools{}))
+        .Property("Tools", &C::Tools, &C::SetTools, Default(DefaultTools))
         .Property("ImageList", &C::ImageList, &C::SetImageList)
         .Property("OnChange", &C::OnChange)
         .Property("OnColourClick", &C::OnColourClick)

@@ -102,8 +102,11 @@ class TFontControl : public TCustomControl {
   template <class F>
   void ForEachStyleButton(F&& Action) const;
 
+  // The published default, which a new control has.
+  static constexpr TFontControlTools DefaultTools{};
+
   TFont* FUserFont = nullptr;
-  std::uint8_t FTools = 0;
+  std::uint8_t FTools = static_cast<std::uint8_t>(DefaultTools.Bits());
   TImageList* FImageList = nullptr;
   TComboBox* FNameBox = nullptr;
   TEdit* FSizeEdit = nullptr;

@@ -60,15 +60,13 @@ const TClassInfo& THistoryComboBox::StaticClass() {
                   "OnDragDrop",    "OnDragOver",  "OnEndDrag",   "OnDrawItem", "OnMeasureItem",
                   "OnDropDown",    "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",
                   "OnKeyUp"})
-        .Property("HistorySize", &C::FHistorySize, Default(10))
+        .Property("HistorySize", &C::FHistorySize, Default(DefaultHistorySize))
         .Build();
   }();
   return Info;
 }
 
-THistoryComboBox::THistoryComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
-  FHistorySize = 10;
-}
+THistoryComboBox::THistoryComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {}
 
 void THistoryComboBox::AddToHistory(AnsiString Text, bool Select) {
   Text = Trim(Text);

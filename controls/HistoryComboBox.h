@@ -66,7 +66,10 @@ class THistoryComboBox : public TCustomComboBox {
   int LoadState(TRegIniFile* Ini, AnsiString Section, AnsiString Name, bool LoadIndex);
 
  private:
-  int FHistorySize = 10;
+  // The published default, which a new combo box has.
+  static constexpr int DefaultHistorySize = 10;
+
+  int FHistorySize = DefaultHistorySize;
 };
 
 namespace Historycombobox {

@@ -14,11 +14,8 @@ const TClassInfo& THyperLabel::StaticClass() {
 }
 
 THyperLabel::THyperLabel(TComponent* AOwner) : TLabel(AOwner) {
-  FHyperColour = clBlue;
   Font()->SetColor(clNavy);
-  FURL.clear();
   Font()->SetStyle({fsUnderline});
-  FPressedColour = clRed;
   SetCursor(crHandPoint);
 }
 

@@ -32,15 +32,15 @@ class THyperLabel : public TLabel {
   // clRed and no URL, owned by AOwner.
   explicit THyperLabel(TComponent* AOwner);
 
-  // The font colour while the pointer is over the label. No default: always stored (the
-  // constructor gives clBlue).
+  // The font colour while the pointer is over the label. No default: always stored (a
+  // new link has clBlue).
   TColor HyperColour() const { return FHyperColour; }
   void SetHyperColour(TColor Value) { FHyperColour = Value; }
-  // The font colour while a button is held on the label. No default: always stored (the
-  // constructor gives clRed).
+  // The font colour while a button is held on the label. No default: always stored (a
+  // new link has clRed).
   TColor PressedColour() const { return FPressedColour; }
   void SetPressedColour(TColor Value) { FPressedColour = Value; }
-  // The address to open. No default: always stored (the constructor gives "").
+  // The address to open. No default: always stored (a new link has "").
   const AnsiString& URL() const { return FURL; }
   void SetURL(const AnsiString& Value) { FURL = Value; }
 
@@ -66,8 +66,8 @@ class THyperLabel : public TLabel {
 
   // The font colour when the mouse last entered, given back when it leaves.
   TColor FSavedColour = clBlack;
-  TColor FHyperColour = clBlack;
-  TColor FPressedColour = clBlack;
+  TColor FHyperColour = clBlue;
+  TColor FPressedColour = clRed;
   AnsiString FURL;
   bool FPressed = false;
   bool FMouseInside = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/rtl/Guards.h"
 #include "platform/vcl/WinApi.h"
 
 namespace {
@@ -37,20 +38,19 @@ const TClassInfo& TNewScrollBar::StaticClass() {
         "OnStartDrag", "OnEnter",    "OnExit",    "TabStop",     "TabOrder"};
     for (const char* Name : Inherited)
       if (TCustomControl::StaticClass().FindAnyProperty(Name)) Builder.Publish({Name});
-    Builder.Property("Line", &TNewScrollBar::Line, &TNewScrollBar::SetLine, Default(20))
-        .Property("Page", &TNewScrollBar::Page, &TNewScrollBar::SetPage, Default(1))
-        .Property("Range", &TNewScrollBar::Range, &TNewScrollBar::SetRange, Default(1))
-        .Property("Position", &TNewScrollBar::Position, &TNewScrollBar::SetPosition, Default(0))
-        .Property("Tracking", &TNewScrollBar::Tracking, &TNewScrollBar::SetTracking, Default(false))
-        .Property("AutoHide", &TNewScrollBar::AutoHide, &TNewScrollBar::SetAutoHide, Default(true))
-        .Property("TimerId", &TNewScrollBar::TimerId, &TNewScrollBar::SetTimerId, Default(123))
-        .Property("TimerMs", &TNewScrollBar::TimerMs, &TNewScrollBar::SetTimerMs, Default(100))
-        .Property("Kind", &TNewScrollBar::Kind, &TNewScrollBar::SetKind, Default(sbHorizontal))
-        .Property("FocusType", &TNewScrollBar::FocusType, &TNewScrollBar::SetFocusType,
-                  Default(ftRect))
-        .Property("OnScroll", &TNewScrollBar::OnScroll)
-        .Property("ButtonType", &TNewScrollBar::ButtonType, &TNewScrollBar::SetButtonType,
-                  Default(btTogether));
+    using C = TNewScrollBar;
+    Builder.Property("Line", &C::Line, &C::SetLine, Default(DefaultLine))
+        .Property("Page", &C::Page, &C::SetPage, Default(DefaultPage))
+        .Property("Range", &C::Range, &C::SetRange, Default(DefaultRange))
+        .Property("Position", &C::Position, &C::SetPosition, Default(DefaultPosition))
+        .Property("Tracking", &C::Tracking, &C::SetTracking, Default(DefaultTracking))
+        .Property("AutoHide", &C::AutoHide, &C::SetAutoHide, Default(DefaultAutoHide))
+        .Property("TimerId", &C::TimerId, &C::SetTimerId, Default(DefaultTimerId))
+        .Property("TimerMs", &C::TimerMs, &C::SetTimerMs, Default(DefaultTimerMs))
+        .Property("Kind", &C::Kind, &C::SetKind, Default(DefaultKind))
+        .Property("FocusType", &C::FocusType, &C::SetFocusType, Default(DefaultFocusType))
+        .Property("OnScroll", &C::OnScroll)
+        .Property("ButtonType", &C::ButtonType, &C::SetButtonType, Default(DefaultButtonType));
     return Builder.Build();
   }();
   return Info;
@@ -87,18 +87,6 @@ void TNewScrollBar::Dispatch(TMessage& Message) {
 TNewScrollBar::~TNewScrollBar() = default;
 
 TNewScrollBar::TNewScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  FLine = 20;
-  FPage = 1;
-  FRange = 1;
-  FTimerId = 123;
-  FTimerMs = 100;
-  FPosition = 0;
-  FTracking = false;
-  FAutoHide = true;
-  FFocusType = ftRect;
-  FButtonType = btTogether;
-  FActiveArea = FPressedArea = haNone;
-  FKind = sbHorizontal;
   SetWidth(128);
   SetHeight(GetSystemMetrics(SM_CYHSCROLL));
   FButtonSize = GetSystemMetrics(SM_CXHSCROLL);
@@ -323,14 +311,10 @@ bool TNewScrollBar::IsStepArea(int Hit) {
 // after the step, so that its last events report where the step arrived.
 template <class F>
 void TNewScrollBar::RunInput(F&& Step) {
-  ++FInputDepth;
-  try {
+  {
+    const TRestore Depth(FInputDepth, FInputDepth + 1);
     Step();
-  } catch (...) {
-    --FInputDepth;
-    throw;
   }
-  --FInputDepth;
   EndCancelledPress();
 }
 

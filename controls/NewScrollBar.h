@@ -190,17 +190,30 @@ class TNewScrollBar : public TCustomControl {
   void StopRepeat();
   void EndPress();
 
-  int FLine = 20;
-  int FPage = 1;
-  int FRange = 1;
-  int FPosition = 0;
-  bool FTracking = false;
-  bool FAutoHide = true;
-  int FTimerId = 123;
-  int FTimerMs = 100;
-  TScrollBarKind FKind = sbHorizontal;
-  TFocusType FFocusType = ftRect;
-  TButtonType FButtonType = btTogether;
+  // The published defaults, which a new bar has.
+  static constexpr int DefaultLine = 20;
+  static constexpr int DefaultPage = 1;
+  static constexpr int DefaultRange = 1;
+  static constexpr int DefaultPosition = 0;
+  static constexpr bool DefaultTracking = false;
+  static constexpr bool DefaultAutoHide = true;
+  static constexpr int DefaultTimerId = 123;
+  static constexpr int DefaultTimerMs = 100;
+  static constexpr TScrollBarKind DefaultKind = sbHorizontal;
+  static constexpr TFocusType DefaultFocusType = ftRect;
+  static constexpr TButtonType DefaultButtonType = btTogether;
+
+  int FLine = DefaultLine;
+  int FPage = DefaultPage;
+  int FRange = DefaultRange;
+  int FPosition = DefaultPosition;
+  bool FTracking = DefaultTracking;
+  bool FAutoHide = DefaultAutoHide;
+  int FTimerId = DefaultTimerId;
+  int FTimerMs = DefaultTimerMs;
+  TScrollBarKind FKind = DefaultKind;
+  TFocusType FFocusType = DefaultFocusType;
+  TButtonType FButtonType = DefaultButtonType;
 
   // The length of one arrow button along the axis, from the system metrics.
   int FButtonSize = 0;

@@ -19,29 +19,24 @@ const TClassInfo& TProgressPanel::StaticClass() {
   // a layout keeps the panel's place; then the panel's own. Each of those declares its
   // construction value as its default: the writer leaves out exactly the values a new panel
   // has, so that a 0 set in a designer is stored and read back.
+  using C = TProgressPanel;
   static const TClassInfo Info =
-      TClassBuilder<TProgressPanel>("TProgressPanel", &TCustomPanel::StaticClass())
+      TClassBuilder<C>("TProgressPanel", &TCustomPanel::StaticClass())
           .Creatable()
           .Publish({"Left",        "Top",        "Width",      "Height",     "Align",
                     "Alignment",   "BevelInner", "BevelOuter", "BevelWidth", "BorderStyle",
                     "BorderWidth", "Caption",    "Color",      "Font",       "ShowHint",
                     "Locked",      "TabOrder",   "TabStop",    "Tag",        "Visible"})
-          .Property("BarHeight", &TProgressPanel::BarHeight, &TProgressPanel::SetBarHeight,
-                    Default(16))
-          .Property("HorzMargin", &TProgressPanel::HorzMargin, &TProgressPanel::SetHorzMargin,
-                    Default(0))
-          .Property("VertMargin", &TProgressPanel::VertMargin, &TProgressPanel::SetVertMargin,
-                    Default(0))
-          .Property("HorzGap", &TProgressPanel::HorzGap, &TProgressPanel::SetHorzGap, Default(0))
-          .Property("VertGap", &TProgressPanel::VertGap, &TProgressPanel::SetVertGap, Default(8))
-          .Property("NumberWidth", &TProgressPanel::NumberWidth, &TProgressPanel::SetNumberWidth,
-                    Default(32))
-          .Property("LabelWidth", &TProgressPanel::LabelWidth, &TProgressPanel::SetLabelWidth,
-                    Default(64))
-          .Property("ItemIndex", &TProgressPanel::ItemIndex, &TProgressPanel::SetItemIndex,
-                    Default(-1))
-          .Property("SelectColour", &TProgressPanel::SelectColour, &TProgressPanel::SetSelectColour,
-                    Default(clWindowText))
+          .Property("BarHeight", &C::BarHeight, &C::SetBarHeight, Default(DefaultBarHeight))
+          .Property("HorzMargin", &C::HorzMargin, &C::SetHorzMargin, Default(DefaultHorzMargin))
+          .Property("VertMargin", &C::VertMargin, &C::SetVertMargin, Default(DefaultVertMargin))
+          .Property("HorzGap", &C::HorzGap, &C::SetHorzGap, Default(DefaultHorzGap))
+          .Property("VertGap", &C::VertGap, &C::SetVertGap, Default(DefaultVertGap))
+          .Property("NumberWidth", &C::NumberWidth, &C::SetNumberWidth, Default(DefaultNumberWidth))
+          .Property("LabelWidth", &C::LabelWidth, &C::SetLabelWidth, Default(DefaultLabelWidth))
+          .Property("ItemIndex", &C::ItemIndex, &C::SetItemIndex, Default(DefaultItemIndex))
+          .Property("SelectColour", &C::SelectColour, &C::SetSelectColour,
+                    Default(DefaultSelectColour))
           .Build();
   return Info;
 }

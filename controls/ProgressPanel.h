@@ -98,15 +98,26 @@ class TProgressPanel : public TCustomPanel {
  private:
   void LayOutRow(int Index);
 
-  int FBarHeight = 16;
-  int FHorzMargin = 0;
-  int FVertMargin = 0;
-  int FHorzGap = 0;
-  int FVertGap = 8;
-  int FNumberWidth = 32;
-  int FLabelWidth = 64;
-  int FItemIndex = -1;
-  TColor FSelectColour = clWindowText;
+  // The published defaults, which a new panel has.
+  static constexpr int DefaultBarHeight = 16;
+  static constexpr int DefaultHorzMargin = 0;
+  static constexpr int DefaultVertMargin = 0;
+  static constexpr int DefaultHorzGap = 0;
+  static constexpr int DefaultVertGap = 8;
+  static constexpr int DefaultNumberWidth = 32;
+  static constexpr int DefaultLabelWidth = 64;
+  static constexpr int DefaultItemIndex = -1;
+  static constexpr TColor DefaultSelectColour = clWindowText;
+
+  int FBarHeight = DefaultBarHeight;
+  int FHorzMargin = DefaultHorzMargin;
+  int FVertMargin = DefaultVertMargin;
+  int FHorzGap = DefaultHorzGap;
+  int FVertGap = DefaultVertGap;
+  int FNumberWidth = DefaultNumberWidth;
+  int FLabelWidth = DefaultLabelWidth;
+  int FItemIndex = DefaultItemIndex;
+  TColor FSelectColour = DefaultSelectColour;
   // The rows' controls, entry i of each list being row i; the lists always have one length.
   // They own only themselves: the panel owns the controls.
   std::unique_ptr<TList> FNumberList;

@@ -17,7 +17,7 @@ const TClassInfo& TTexturedPanel::StaticClass() {
                "OnEndDrag",     "OnStartDock",  "OnDockOver",     "OnDockDrop",       "OnEndDock",
                "OnGetSiteInfo", "PopupMenu",    "FullRepaint",    "TabStop",          "TabOrder"})
           .Property("EdgeFlags", &TTexturedPanel::EdgeFlags, &TTexturedPanel::SetEdgeFlags,
-                    Default(0))
+                    Default(DefaultEdgeFlags))
           .Property("Bitmap", &TTexturedPanel::Bitmap, &TTexturedPanel::SetBitmap)
           .Build();
   return Info;
@@ -33,7 +33,6 @@ void TTexturedPanel::Dispatch(TMessage& Message) {
 TTexturedPanel::~TTexturedPanel() { FBitmap.reset(); }
 
 TTexturedPanel::TTexturedPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
-  FEdgeFlags = 0;
   // With no inner bevel and no border either, children align to the whole face.
   SetBevelOuter(bvNone);
   FBitmap = std::make_unique<TBitmap>();

@@ -52,7 +52,10 @@ class TTexturedPanel : public TCustomPanel {
   void OnEraseBkgnd(TMessage& Message);
 
  private:
-  int FEdgeFlags = 0;
+  // The published default, which a new panel has.
+  static constexpr int DefaultEdgeFlags = 0;
+
+  int FEdgeFlags = DefaultEdgeFlags;
   std::unique_ptr<TBitmap> FBitmap;
 };
 

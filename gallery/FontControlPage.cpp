@@ -149,15 +149,15 @@ void AddFontControlPage(TWinControl* Sheet) {
   auto* ColourDialog = new TColorDialog(Sheet);
   TEventLog* Log = Page.Log();
 
-  // Whether the owner gives the bar the glyphs; the colour button's glyph shows the colour.
-  auto UseGlyphs = std::make_shared<bool>(true);
-  auto ShowColour = [Bar, Glyphs, UseGlyphs](TColor Colour) {
+  // The colour button's glyph shows the colour.
+  auto ShowColour = [Bar, Glyphs](TColor Colour) {
     TImageList* List = Glyphs();
     if (!List) return;
     DrawGlyphs(List, Colour);
-    // The tool bar draws the new pictures once it is given the list again.
+    // The tool bar draws the new pictures once it is given its list again.
+    TImageList* Shown = Bar->ImageList();
     Bar->SetImageList(nullptr);
-    if (*UseGlyphs) Bar->SetImageList(List);
+    Bar->SetImageList(Shown);
   };
 
   Bar->OnChange = [Bar, Sample, Log](TObject* Sender) {
@@ -180,29 +180,6 @@ void AddFontControlPage(TWinControl* Sheet) {
     ShowColour(Font->Color());
     Log->Add("SetUserFont with " + Describe(Font));
   };
-
-  // The tool set, a box for each tool.
-  struct TToolBox {
-    const char* Name;
-    TFontControlTool Tool;
-  };
-  static constexpr TToolBox Tools[] = {{"fctColour", fctColour},
-                                       {"fctBold", fctBold},
-                                       {"fctItalic", fctItalic},
-                                       {"fctUnderline", fctUnderline},
-                                       {"fctStrikeOut", fctStrikeOut}};
-  std::vector<TGalleryPage::TFlag> ToolFlags;
-  for (const TToolBox& T : Tools)
-    ToolFlags.push_back({T.Name, true, [Bar, Tool = T.Tool](bool On) {
-                           TFontControlTools Set = Bar->Tools();
-                           if (On)
-                             Set << Tool;
-                           else
-                             Set >> Tool;
-                           Bar->SetTools(Set);
-                         }});
-  Page.AddNote("Tools (a change builds the buttons anew, all up):", 1);
-  Page.AddFlags(ToolFlags);
 
   // Faces of the screen's where there are such, and one that the list lacks.
   std::vector<TPreset> Presets;
@@ -228,31 +205,23 @@ void AddFontControlPage(TWinControl* Sheet) {
   Page.AddButton("GetUserFont",
                  [Bar, Log] { Log->Add("GetUserFont gives " + Describe(Bar->GetUserFont())); });
 
-  TComboBox* ListChoice =
-      Page.AddChoice("ImageList", {"FontGlyphs", "none"}, [Bar, Glyphs, UseGlyphs](int Index) {
-        *UseGlyphs = Index == 0;
-        Bar->SetImageList(*UseGlyphs ? Glyphs() : nullptr);
-      });
-  Page.AddButton("Destroy FontGlyphs", [Bar, Log, Sheet, Glyphs, UseGlyphs, ListChoice] {
+  Page.AddButton("Destroy FontGlyphs", [Bar, Log, Sheet, Glyphs] {
     TImageList* List = Glyphs();
     if (!List) return;
     delete List;
     Log->Add(Bar->ImageList() ? "ImageList still set" : "The bar let go of the list");
-    // Another list of the same name, for the ImageList choice to give.
+    // Another list of the same name, for ImageList to be given again.
     auto* Fresh = new TImageList(Sheet);
     Fresh->SetName("FontGlyphs");
     DrawGlyphs(Fresh, Bar->GetUserFont()->Color());
-    *UseGlyphs = false;
-    ListChoice->SetItemIndex(1);
   });
-  Page.AddFlags({{"Enabled", true, [Bar](bool On) { Bar->SetEnabled(On); }},
-                 {"Visible", true, [Bar](bool On) { Bar->SetVisible(On); }}});
-  const std::function<void()> ShowBounds = Page.AddBounds(Bar);
-  Bar->OnResize = [Bar, Log, ShowBounds](TObject*) {
+  Bar->OnResize = [Bar, Log](TObject*) {
     Log->Add(Format("OnResize to %d x %d", Bar->Width(), Bar->Height()));
-    ShowBounds();
   };
-  Page.AddNote("Read from a layout: only Loaded fills the names.", 1);
+  Page.AddNote(
+      "Read from a layout: only Loaded fills the names. A change of Tools builds the buttons "
+      "anew, all up.");
+  Page.Inspect(Bar);
 }
 
 }  // namespace gallery

@@ -11,7 +11,6 @@
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Graphics.h"
 #include "platform/win/Windows.h"
 
 namespace gallery {
@@ -136,24 +135,14 @@ void AddHistoryComboBoxPage(TWinControl* Sheet) {
   Combo->OnEnter = [Log](TObject*) { Log->Add("OnEnter"); };
   Combo->OnExit = [Log](TObject*) { Log->Add("OnExit"); };
 
-  // Setting the font or the colour ends following the parent's: the check boxes show it.
-  auto ParentFontBox = std::make_shared<TCheckBox*>(nullptr);
-  auto ParentColorBox = std::make_shared<TCheckBox*>(nullptr);
-  auto Followed = [](const std::shared_ptr<TCheckBox*>& Box, bool Value) {
-    if (*Box) (*Box)->SetChecked(Value);
-  };
-
   Page.AddEdit("Section", Choices->Section, [Choices, Refresh](const AnsiString& Text) {
     Choices->Section = Text;
     Refresh();
   });
   Page.AddEdit("Base name", Choices->Name,
                [Choices](const AnsiString& Text) { Choices->Name = Text; });
-  Page.AddNumber("HistorySize", 0, 100, Combo->HistorySize(),
-                 [Combo](int Size) { Combo->SetHistorySize(Size); });
   Page.AddFlags({{"Index flag", Choices->Index, [Choices](bool On) { Choices->Index = On; }},
-                 {"Select added", Choices->Select, [Choices](bool On) { Choices->Select = On; }},
-                 {"Sorted", false, [Combo](bool On) { Combo->SetSorted(On); }}});
+                 {"Select added", Choices->Select, [Choices](bool On) { Choices->Select = On; }}});
   Page.AddButton("SaveState", [Combo, Choices, Log, Refresh] {
     Guarded(Log, "SaveState", [&] {
       TRegIniFile Ini(HistoryPageKey);
@@ -178,41 +167,12 @@ void AddHistoryComboBoxPage(TWinControl* Sheet) {
     Log->Add("Clear");
   });
   Page.AddEdit("SelectItem", "", [Combo](const AnsiString& Text) { Combo->SelectItem(Text); });
-  Page.AddChoice("Style", {"csDropDown", "csSimple", "csDropDownList"}, [Combo](int Index) {
-    const TComboBoxStyle Styles[] = {csDropDown, csSimple, csDropDownList};
-    Combo->SetStyle(Styles[Index]);
-    // Only csSimple takes the height it is given: room for its list.
-    if (Styles[Index] == csSimple) Combo->SetHeight(130);
-  });
-  Page.AddNumber("DropDownCount", 1, 30, Combo->DropDownCount(),
-                 [Combo](int Count) { Combo->SetDropDownCount(Count); });
-  Page.AddNumber("MaxLength", 0, 200, Combo->MaxLength(),
-                 [Combo](int Length) { Combo->SetMaxLength(Length); });
-  Page.AddColourChoice("Color", {clWindow, clInfoBk, clYellow, clBtnFace},
-                       [Combo, ParentColorBox, Followed](TColor Colour) {
-                         Combo->SetColor(Colour);
-                         Followed(ParentColorBox, Combo->ParentColor());
-                       });
-  Page.AddNumber("Font.Size", 6, 24, Combo->Font()->Size(),
-                 [Combo, ParentFontBox, Followed](int Size) {
-                   Combo->Font()->SetSize(Size);
-                   Followed(ParentFontBox, Combo->ParentFont());
-                 });
-  const std::function<void()> ShowBounds = Page.AddBounds(Combo);
-  Combo->OnResize = [ShowBounds](TObject*) { ShowBounds(); };
-  const std::vector<TCheckBox*> Boxes = Page.AddFlags(
-      {{"Enabled", true, [Combo](bool On) { Combo->SetEnabled(On); }},
-       {"Visible", true, [Combo](bool On) { Combo->SetVisible(On); }},
-       {"ShowHint", false, [Combo](bool On) { Combo->SetShowHint(On); }},
-       {"ParentFont", Combo->ParentFont(), [Combo](bool On) { Combo->SetParentFont(On); }},
-       {"ParentColor", Combo->ParentColor(), [Combo](bool On) { Combo->SetParentColor(On); }},
-       {"Ctl3D", Combo->Ctl3D(), [Combo](bool On) { Combo->SetCtl3D(On); }}});
-  *ParentFontBox = Boxes[3];
-  *ParentColorBox = Boxes[4];
   Page.AddNote(
       "HistorySize bounds what is saved and loaded, never the list in memory. Enter adds no "
-      "text that the list holds already, in any case of its letters.",
-      3);
+      "text that the list holds already, in any case of its letters. Only csSimple takes the "
+      "Height it is given: room for its list.",
+      4);
+  Page.Inspect(Combo);
 }
 
 }  // namespace gallery

@@ -1,9 +1,5 @@
 #include "gallery/HyperLabelPage.h"
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "controls/HyperLbl.h"
 #include "controls/TexturedPanel.h"
 #include "gallery/PageKit.h"
@@ -34,13 +30,6 @@ void AddHyperLabelPage(TWinControl* Sheet) {
   Link->SetTransparent(true);
   Link->SetHint("The link's hint");
 
-  // Setting the font or the colour ends following the parent's: the check boxes show it.
-  auto ParentFontBox = std::make_shared<TCheckBox*>(nullptr);
-  auto ParentColorBox = std::make_shared<TCheckBox*>(nullptr);
-  auto Followed = [](const std::shared_ptr<TCheckBox*>& Box, bool Value) {
-    if (*Box) (*Box)->SetChecked(Value);
-  };
-
   TEventLog* Log = Page.Log();
   Link->OnClick = [Log](TObject*) { Log->Add("OnClick"); };
   Link->OnDblClick = [Log](TObject*) { Log->Add("OnDblClick"); };
@@ -52,62 +41,10 @@ void AddHyperLabelPage(TWinControl* Sheet) {
         Format("OnMouseUp at %d, %d (opens %s when over the link)", X, Y, Link->URL().c_str()));
   };
 
-  Page.AddEdit("Caption", Link->Caption(),
-               [Link](const AnsiString& Text) { Link->SetCaption(Text); });
-  Page.AddEdit("URL", Link->URL(), [Link](const AnsiString& Text) { Link->SetURL(Text); });
-  Page.AddEdit("Hint", Link->Hint(), [Link](const AnsiString& Text) { Link->SetHint(Text); });
-  Page.AddColourChoice("Font.Color", {clNavy, clBlack, clTeal, clMaroon},
-                       [Link, ParentFontBox, Followed](TColor Colour) {
-                         Link->Font()->SetColor(Colour);
-                         Followed(ParentFontBox, Link->ParentFont());
-                       });
-  Page.AddColourChoice("HyperColour", {clBlue, clGreen, clPurple, clRed},
-                       [Link](TColor Colour) { Link->SetHyperColour(Colour); });
-  Page.AddColourChoice("PressedColour", {clRed, clMaroon, clFuchsia, clBlue},
-                       [Link](TColor Colour) { Link->SetPressedColour(Colour); });
-  Page.AddColourChoice("Color", {clBtnFace, clWindow, clYellow},
-                       [Link, ParentColorBox, Followed](TColor Colour) {
-                         Link->SetColor(Colour);
-                         Followed(ParentColorBox, Link->ParentColor());
-                       });
-  Page.AddNumber("Font.Size", 6, 36, Link->Font()->Size(),
-                 [Link, ParentFontBox, Followed](int Size) {
-                   Link->Font()->SetSize(Size);
-                   Followed(ParentFontBox, Link->ParentFont());
-                 });
-  Page.AddChoice("Alignment", {"taLeftJustify", "taCenter", "taRightJustify"}, [Link](int Index) {
-    const TAlignment Alignments[] = {taLeftJustify, taCenter, taRightJustify};
-    Link->SetAlignment(Alignments[Index]);
-  });
-  Page.AddChoice("Layout", {"tlTop", "tlCenter", "tlBottom"}, [Link](int Index) {
-    const TTextLayout Layouts[] = {tlTop, tlCenter, tlBottom};
-    Link->SetLayout(Layouts[Index]);
-  });
-  Page.AddChoice("Align", {"alNone", "alTop", "alClient"}, [Link](int Index) {
-    const TAlign Aligns[] = {alNone, alTop, alClient};
-    Link->SetAlign(Aligns[Index]);
-  });
-  Page.AddChoice("Cursor", {"crHandPoint", "crDefault", "crCross"}, [Link](int Index) {
-    const TCursor Cursors[] = {crHandPoint, crDefault, crCross};
-    Link->SetCursor(Cursors[Index]);
-  });
-  const std::function<void()> ShowBounds = Page.AddBounds(Link);
-  Link->OnResize = [ShowBounds](TObject*) { ShowBounds(); };
-  const std::vector<TCheckBox*> Boxes =
-      Page.AddFlags({{"Transparent", true, [Link](bool On) { Link->SetTransparent(On); }},
-                     {"AutoSize", true, [Link](bool On) { Link->SetAutoSize(On); }},
-                     {"WordWrap", false, [Link](bool On) { Link->SetWordWrap(On); }},
-                     {"Enabled", true, [Link](bool On) { Link->SetEnabled(On); }},
-                     {"Visible", true, [Link](bool On) { Link->SetVisible(On); }},
-                     {"ShowHint", false, [Link](bool On) { Link->SetShowHint(On); }},
-                     {"ShowAccelChar", true, [Link](bool On) { Link->SetShowAccelChar(On); }},
-                     {"ParentFont", false, [Link](bool On) { Link->SetParentFont(On); }},
-                     {"ParentColor", true, [Link](bool On) { Link->SetParentColor(On); }}});
-  *ParentFontBox = Boxes[7];
-  *ParentColorBox = Boxes[8];
   Page.AddNote(
       "Color shows behind the text while Transparent is off. The drag properties and "
       "FocusControl are stored with a layout.");
+  Page.Inspect(Link);
 }
 
 }  // namespace gallery

@@ -1,14 +1,11 @@
 #include "gallery/MyStringGridPage.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "controls/MyStringGrid.h"
 #include "gallery/PageKit.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Graphics.h"
 
 namespace gallery {
 
@@ -42,15 +39,6 @@ void FillSample(TMyStringGrid* Grid) {
   Grid->SetColWidths(4, 90);
 }
 
-// A change of the grid's shape that it may refuse (a fixed count not below the count).
-void Reshape(TEventLog* Log, const char* What, int Value, const std::function<void()>& Change) {
-  try {
-    Change();
-  } catch (const Exception& E) {
-    Log->Add(Format("%s = %d refused: %s", What, Value, E.Message().c_str()));
-  }
-}
-
 }  // namespace
 
 void AddMyStringGridPage(TWinControl* Sheet) {
@@ -82,78 +70,10 @@ void AddMyStringGridPage(TWinControl* Sheet) {
     Log->Add(Format("OnTopLeftChanged: LeftCol %d, TopRow %d", Grid->LeftCol(), Grid->TopRow()));
   };
 
-  Page.AddNumber("ColCount", 1, 50, Grid->ColCount(), [Grid, Log](int V) {
-    Reshape(Log, "ColCount", V, [Grid, V] { Grid->SetColCount(V); });
-  });
-  Page.AddNumber("RowCount", 1, 500, Grid->RowCount(), [Grid, Log](int V) {
-    Reshape(Log, "RowCount", V, [Grid, V] { Grid->SetRowCount(V); });
-  });
-  Page.AddNumber("FixedCols", 0, 10, Grid->FixedCols(), [Grid, Log](int V) {
-    Reshape(Log, "FixedCols", V, [Grid, V] { Grid->SetFixedCols(V); });
-  });
-  Page.AddNumber("FixedRows", 0, 10, Grid->FixedRows(), [Grid, Log](int V) {
-    Reshape(Log, "FixedRows", V, [Grid, V] { Grid->SetFixedRows(V); });
-  });
-  Page.AddNumber("DefaultColWidth", 0, 300, Grid->DefaultColWidth(),
-                 [Grid](int V) { Grid->SetDefaultColWidth(V); });
-  Page.AddNumber("DefaultRowHeight", 0, 100, Grid->DefaultRowHeight(),
-                 [Grid](int V) { Grid->SetDefaultRowHeight(V); });
-  Page.AddNumber("GridLineWidth", 0, 10, Grid->GridLineWidth(),
-                 [Grid](int V) { Grid->SetGridLineWidth(V); });
-
-  struct TOptionFlag {
-    const char* Name;
-    const char* Caption;
-    TGridOption Option;
-  };
-  // The check boxes are too narrow for the options' whole names, which their hints give.
-  const TOptionFlag OptionFlags[] = {{"goFixedVertLine", "FixedVertLine", goFixedVertLine},
-                                     {"goFixedHorzLine", "FixedHorzLine", goFixedHorzLine},
-                                     {"goVertLine", "VertLine", goVertLine},
-                                     {"goHorzLine", "HorzLine", goHorzLine},
-                                     {"goRangeSelect", "RangeSelect", goRangeSelect},
-                                     {"goDrawFocusSelected", "DrawFocusSel", goDrawFocusSelected},
-                                     {"goRowSizing", "RowSizing", goRowSizing},
-                                     {"goColSizing", "ColSizing", goColSizing},
-                                     {"goRowMoving", "RowMoving", goRowMoving},
-                                     {"goColMoving", "ColMoving", goColMoving},
-                                     {"goEditing", "Editing", goEditing},
-                                     {"goTabs", "Tabs", goTabs},
-                                     {"goRowSelect", "RowSelect", goRowSelect},
-                                     {"goAlwaysShowEditor", "AlwaysShowEd", goAlwaysShowEditor},
-                                     {"goThumbTracking", "ThumbTracking", goThumbTracking}};
-  std::vector<TGalleryPage::TFlag> Flags;
-  for (const TOptionFlag& F : OptionFlags) {
-    const TGridOption Option = F.Option;
-    Flags.push_back({F.Caption, Grid->Options().Contains(Option), [Grid, Option](bool On) {
-                       TGridOptions Options = Grid->Options();
-                       Grid->SetOptions(On ? (Options << Option) : (Options >> Option));
-                     }});
-  }
-  const std::vector<TCheckBox*> Boxes = Page.AddFlags(Flags);
-  for (size_t I = 0; I < Boxes.size(); ++I) {
-    Boxes[I]->SetHint(OptionFlags[I].Name);
-    Boxes[I]->SetShowHint(true);
-  }
-
-  Page.AddChoice("ScrollBars", {"ssBoth", "ssVertical", "ssHorizontal", "ssNone"},
-                 [Grid](int Index) {
-                   const TScrollStyle Styles[] = {ssBoth, ssVertical, ssHorizontal, ssNone};
-                   Grid->SetScrollBars(Styles[Index]);
-                 });
-  Page.AddChoice("BorderStyle", {"bsSingle", "bsNone"},
-                 [Grid](int Index) { Grid->SetBorderStyle(Index == 0 ? bsSingle : bsNone); });
-  Page.AddColourChoice("FixedColor", {clBtnFace, clSkyBlue, clMoneyGreen, clSilver},
-                       [Grid](TColor Colour) { Grid->SetFixedColor(Colour); });
-  Page.AddColourChoice("Color", {clWindow, clCream, clInfoBk},
-                       [Grid](TColor Colour) { Grid->SetColor(Colour); });
-  Page.AddFlags({{"DefaultDrawing", true, [Grid](bool On) { Grid->SetDefaultDrawing(On); }},
-                 {"Enabled", true, [Grid](bool On) { Grid->SetEnabled(On); }},
-                 {"Refuse Vowels", false, [RefusedCol](bool On) { *RefusedCol = On ? 3 : -1; }}});
-  Page.AddBounds(Grid);
-  Page.AddNote(
-      "The check boxes set Options (goEditing, ...). Refuse Vowels refuses that column in "
-      "OnSelectCell.");
+  Page.AddCheckBox("Refuse Vowels in OnSelectCell", false,
+                   [RefusedCol](bool On) { *RefusedCol = On ? 3 : -1; });
+  Page.AddNote("A count that the grid refuses (a fixed count not below the count) is logged.", 1);
+  Page.Inspect(Grid);
 }
 
 }  // namespace gallery

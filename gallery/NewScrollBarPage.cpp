@@ -1,9 +1,5 @@
 #include "gallery/NewScrollBarPage.h"
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "controls/NewScrollBar.h"
 #include "gallery/PageKit.h"
 #include "platform/rtl/SysUtils.h"
@@ -86,69 +82,15 @@ void AddNewScrollBarPage(TWinControl* Sheet) {
   AddCaption(Sample, 350, 124, "btSeparate");
   LogScrolls(AddBar(Sample, sbVertical, btSeparate, 370, 142, 200), Log, "Vertical, btSeparate: ");
 
-  // The bar changes Position itself (the mouse, a smaller Range) and Visible (AutoHide): the
-  // fields follow it. Echo keeps a field's own change event from reaching the bar again.
-  auto Echo = std::make_shared<bool>(false);
-  auto VisibleBox = std::make_shared<TCheckBox*>(nullptr);
-  auto FollowVisible = [Bar, VisibleBox] {
-    if (*VisibleBox && (*VisibleBox)->Checked() != Bar->Visible())
-      (*VisibleBox)->SetChecked(Bar->Visible());
-  };
+  LogScrolls(Bar, Log, "");
 
-  Page.AddNumber("Range", 1, 30000, Bar->Range(), [Bar, FollowVisible](int V) {
-    Bar->SetRange(V);
-    FollowVisible();
-  });
-  Page.AddNumber("Page", 0, 30000, Bar->Page(), [Bar, FollowVisible](int V) {
-    Bar->SetPage(V);
-    FollowVisible();
-  });
-  TUpDown* PositionField =
-      Page.AddNumber("Position", 0, 30000, Bar->Position(), [Bar, Echo](int V) {
-        if (!*Echo) Bar->SetPosition(V);
-      });
-  Page.AddNumber("Line", -1000, 10000, Bar->Line(), [Bar](int V) { Bar->SetLine(V); });
-  Page.AddChoice("Kind", {"sbHorizontal", "sbVertical"},
-                 [Bar](int Index) { Bar->SetKind(Index == 0 ? sbHorizontal : sbVertical); });
-  Page.AddChoice("ButtonType", {"btTogether", "btSeparate"},
-                 [Bar](int Index) { Bar->SetButtonType(Index == 0 ? btTogether : btSeparate); });
-  Page.AddChoice("FocusType", {"ftRect", "ftNone"},
-                 [Bar](int Index) { Bar->SetFocusType(Index == 0 ? ftRect : ftNone); });
-  Page.AddNumber("TimerId", 0, 10000, Bar->TimerId(), [Bar](int V) { Bar->SetTimerId(V); });
-  Page.AddNumber("TimerMs", 1, 5000, Bar->TimerMs(), [Bar](int V) { Bar->SetTimerMs(V); });
-  const std::vector<TCheckBox*> Flags =
-      Page.AddFlags({{"Tracking", false, [Bar](bool On) { Bar->SetTracking(On); }},
-                     {"AutoHide", true,
-                      [Bar, FollowVisible](bool On) {
-                        Bar->SetAutoHide(On);
-                        FollowVisible();
-                      }},
-                     {"Visible", true, [Bar](bool On) { Bar->SetVisible(On); }},
-                     {"Enabled", true, [Bar](bool On) { Bar->SetEnabled(On); }},
-                     {"TabStop", true, [Bar](bool On) { Bar->SetTabStop(On); }},
-                     {"ShowHint", false, [Bar](bool On) { Bar->SetShowHint(On); }}});
-  *VisibleBox = Flags[2];
-
-  const std::function<void()> ShowBounds = Page.AddBounds(Bar);
-  Bar->OnResize = [ShowBounds](TObject*) { ShowBounds(); };
   Page.AddButton("Swap Width and Height",
                  [Bar] { Bar->SetBounds(Bar->Left(), Bar->Top(), Bar->Height(), Bar->Width()); });
   Page.AddButton("AutoSize: the system's thickness", [Bar] { Bar->AutoSize(); });
-  Page.AddEdit("Hint", Bar->Hint(), [Bar](const AnsiString& Text) { Bar->SetHint(Text); });
-  Page.AddChoice("Cursor", {"crDefault", "crHandPoint", "crSizeWE"}, [Bar](int Index) {
-    const TCursor Cursors[] = {crDefault, crHandPoint, crSizeWE};
-    Bar->SetCursor(Cursors[Index]);
-  });
   Page.AddNote(
       "Kind keeps Width and Height: swap them after a change. With AutoHide on, the bar hides "
       "while Range <= Page.");
-
-  Bar->OnScroll = [Log, PositionField, Echo](TObject*, TScrollCode Code, int& Pos) {
-    Log->Add(Format("OnScroll(%s, %d)", ScrollCodeName(Code), Pos));
-    *Echo = true;
-    PositionField->SetPosition(Pos);
-    *Echo = false;
-  };
+  Page.Inspect(Bar);
 }
 
 }  // namespace gallery

@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 
+#include "gallery/PropertyInspector.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 
@@ -11,10 +12,8 @@ namespace gallery {
 
 namespace {
 
-constexpr int ColumnWidth = 330;
 constexpr int LabelLeft = 8;
-constexpr int FieldLeft = 118;
-constexpr int FieldWidth = 200;
+constexpr int FieldWidth = FieldRight - FieldLeft;
 constexpr int RowStep = 25;
 constexpr int HeaderHeight = 46;
 constexpr int LogHeight = 112;
@@ -73,6 +72,9 @@ TGalleryPage::TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const An
   TPanel* Column = AddPanel(Sheet, alRight);
   Column->SetWidth(ColumnWidth);
   FColumn = Column;
+  // The page's own rows, shown once there are some.
+  FOwnRows = AddPanel(Column, alTop);
+  FOwnRows->SetVisible(false);
 
   // The sample area above the log, both left of the column.
   TPanel* Body = AddPanel(Sheet, alClient);
@@ -105,18 +107,20 @@ TGalleryPage::TGalleryPage(TWinControl* Sheet, const AnsiString& Title, const An
 int TGalleryPage::NextRow(int Height) {
   const int Top = FRowTop;
   FRowTop += std::max(Height, RowStep - 4) + 4;
+  FOwnRows->SetHeight(FRowTop);
+  FOwnRows->SetVisible(true);
   return Top;
 }
 
 TLabel* TGalleryPage::AddRowLabel(const AnsiString& Caption) {
-  return AddLabel(FColumn, LabelLeft, FRowTop + 3, Caption);
+  return AddLabel(FOwnRows, LabelLeft, FRowTop + 3, Caption);
 }
 
 TEdit* TGalleryPage::AddEdit(const AnsiString& Caption, const AnsiString& Value,
                              std::function<void(const AnsiString&)> Changed) {
   AddRowLabel(Caption);
   auto* Edit = new TEdit(FSheet);
-  Edit->SetParent(FColumn);
+  Edit->SetParent(FOwnRows);
   Edit->SetBounds(FieldLeft, NextRow(21), FieldWidth, 21);
   Edit->SetText(Value);
   Edit->OnChange = [Edit, Changed = std::move(Changed)](TObject*) { Changed(Edit->Text()); };
@@ -126,7 +130,7 @@ TEdit* TGalleryPage::AddEdit(const AnsiString& Caption, const AnsiString& Value,
 TCheckBox* TGalleryPage::AddCheckBoxAt(int Left, int Top, int Width, const AnsiString& Caption,
                                        bool Value, std::function<void(bool)> Changed) {
   auto* Box = new TCheckBox(FSheet);
-  Box->SetParent(FColumn);
+  Box->SetParent(FOwnRows);
   Box->SetBounds(Left, Top + 2, Width, 17);
   Box->SetCaption(Caption);
   Box->SetChecked(Value);
@@ -157,7 +161,7 @@ TComboBox* TGalleryPage::AddChoice(const AnsiString& Caption, const std::vector<
                                    std::function<void(int)> Chosen) {
   AddRowLabel(Caption);
   auto* Combo = new TComboBox(FSheet);
-  Combo->SetParent(FColumn);
+  Combo->SetParent(FOwnRows);
   Combo->SetStyle(csDropDownList);
   Combo->SetBounds(FieldLeft, NextRow(21), FieldWidth, 21);
   for (const AnsiString& Name : Names) Combo->Items()->Add(Name);
@@ -168,72 +172,9 @@ TComboBox* TGalleryPage::AddChoice(const AnsiString& Caption, const std::vector<
   return Combo;
 }
 
-TComboBox* TGalleryPage::AddColourChoice(const AnsiString& Caption,
-                                         const std::vector<TColor>& Colours,
-                                         std::function<void(TColor)> Chosen) {
-  std::vector<AnsiString> Names;
-  for (TColor Colour : Colours) Names.push_back(ColorToString(Colour));
-  return AddChoice(Caption, Names, [Colours, Chosen = std::move(Chosen)](int Index) {
-    Chosen(Colours[static_cast<size_t>(Index)]);
-  });
-}
-
-TUpDown* TGalleryPage::AddNumberAt(int Left, int Top, int Width, int Min, int Max, int Value,
-                                   std::function<void(int)> Changed) {
-  auto* Edit = new TEdit(FSheet);
-  Edit->SetParent(FColumn);
-  Edit->SetBounds(Left, Top, Width, 21);
-  auto* Arrows = new TUpDown(FSheet);
-  Arrows->SetParent(FColumn);
-  Arrows->SetMin(Min);
-  Arrows->SetMax(Max);
-  Arrows->SetThousands(false);
-  Arrows->SetPosition(Value);
-  Arrows->SetAssociate(Edit);
-  Edit->OnChange = [Edit, Min, Max, Changed = std::move(Changed)](TObject*) {
-    const int Number = StrToIntDef(Trim(Edit->Text()), INT_MIN);
-    if (Number >= Min && Number <= Max) Changed(Number);
-  };
-  return Arrows;
-}
-
-TUpDown* TGalleryPage::AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
-                                 std::function<void(int)> Changed) {
-  AddRowLabel(Caption);
-  return AddNumberAt(FieldLeft, NextRow(21), 64, Min, Max, Value, std::move(Changed));
-}
-
-std::function<void()> TGalleryPage::AddBounds(TControl* Control) {
-  TLabel* Caption = AddLabel(FColumn, LabelLeft, FRowTop, "Left, Top, Width, Height");
-  Caption->SetAutoSize(false);
-  Caption->SetWordWrap(true);
-  Caption->SetBounds(LabelLeft, FRowTop, FieldLeft - LabelLeft - 4, 28);
-  const int Top = NextRow(28) + 3;
-  constexpr int Field = 36;
-  constexpr int Step = Field + 15 + 1;
-  TUpDown* Left = AddNumberAt(FieldLeft, Top, Field, -2000, 2000, Control->Left(),
-                              [Control](int V) { Control->SetLeft(V); });
-  TUpDown* Upper = AddNumberAt(FieldLeft + Step, Top, Field, -2000, 2000, Control->Top(),
-                               [Control](int V) { Control->SetTop(V); });
-  TUpDown* Width = AddNumberAt(FieldLeft + 2 * Step, Top, Field, 0, 2000, Control->Width(),
-                               [Control](int V) { Control->SetWidth(V); });
-  TUpDown* Height = AddNumberAt(FieldLeft + 3 * Step, Top, Field, 0, 2000, Control->Height(),
-                                [Control](int V) { Control->SetHeight(V); });
-  // One label names the row: each field says which number it holds in its hint.
-  const std::pair<TUpDown*, const char*> Names[] = {
-      {Left, "Left"}, {Upper, "Top"}, {Width, "Width"}, {Height, "Height"}};
-  for (const auto& [Arrows, Name] : Names) Arrows->Associate()->SetHint(Name);
-  return [Control, Left, Upper, Width, Height] {
-    Left->SetPosition(Control->Left());
-    Upper->SetPosition(Control->Top());
-    Width->SetPosition(Control->Width());
-    Height->SetPosition(Control->Height());
-  };
-}
-
 TButton* TGalleryPage::AddButton(const AnsiString& Caption, std::function<void()> Clicked) {
   auto* Button = new TButton(FSheet);
-  Button->SetParent(FColumn);
+  Button->SetParent(FOwnRows);
   Button->SetBounds(FieldLeft, NextRow(23), FieldWidth, 23);
   Button->SetCaption(Caption);
   Button->OnClick = [Clicked = std::move(Clicked)](TObject*) { Clicked(); };
@@ -241,11 +182,21 @@ TButton* TGalleryPage::AddButton(const AnsiString& Caption, std::function<void()
 }
 
 TLabel* TGalleryPage::AddNote(const AnsiString& Text, int Lines) {
-  TLabel* Note = AddLabel(FColumn, LabelLeft, FRowTop, Text);
+  TLabel* Note = AddLabel(FOwnRows, LabelLeft, FRowTop, Text);
   Note->SetAutoSize(false);
   Note->SetWordWrap(true);
   Note->SetBounds(LabelLeft, NextRow(Lines * 14), ColumnWidth - 2 * LabelLeft, Lines * 14);
   return Note;
+}
+
+TPropertyInspector* TGalleryPage::Inspect(
+    TPersistent* Control, const std::vector<std::pair<AnsiString, TWinControl*>>& Adopted) {
+  auto* Inspector = new TPropertyInspector(FSheet, Control, FLog);
+  Inspector->SetParent(FColumn);
+  Inspector->SetAlign(alClient);
+  for (const auto& [Name, Editor] : Adopted) Inspector->Adopt(Name, Editor);
+  Inspector->Build();
+  return Inspector;
 }
 
 }  // namespace gallery

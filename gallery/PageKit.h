@@ -1,5 +1,5 @@
 // What the gallery's pages are made of: a page with a heading, an area where the control
-// stands, a column of owner controls that set its properties, and a log of its events.
+// stands, a column that sets its properties, and a log of its events.
 //
 // A page unit fills the sheet that the gallery gives it:
 //
@@ -8,20 +8,24 @@
 //     auto* Widget = new TWidget(Sheet);
 //     Widget->SetParent(Page.Sample());
 //     Widget->OnChange = [Log = Page.Log()](TObject*) { Log->Add("OnChange"); };
-//     Page.AddCheckBox("Enabled", true, [Widget](bool On) { Widget->SetEnabled(On); });
-//     Page.AddNumber("Width", 0, 600, Widget->Width(), [Widget](int W) { Widget->SetWidth(W); });
+//     Page.AddButton("Reset()", [Widget] { Widget->Reset(); });
+//     Page.Inspect(Widget);
 //   }
 //
 // and is listed in GalleryForm.cpp (its tab and this function) and gallery/CMakeLists.txt.
 //
+// The column holds the page's own rows at its top (operations, sample data, notes) and under
+// them the rows of every published property of the control, which Inspect makes from the
+// control's class information (TPropertyInspector): a page does not list the properties.
+//
 // Every control of the page is owned by the sheet and lives as long as it; the TGalleryPage
 // object is only the hand that places them and may go once the page is filled. The parts are
 // aligned, so that the page follows the size of the window; the column runs down the right
-// side and holds about nineteen rows at the smallest size of the gallery, the log lies under
-// the sample area.
+// side, the log lies under the sample area.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -32,6 +36,14 @@
 #include "platform/vcl/StdCtrls.h"
 
 namespace gallery {
+
+class TPropertyInspector;
+
+// The column's geometry: its width, and where the fields of its rows begin and end (short of
+// the room of the inspector's scroll bar).
+constexpr int ColumnWidth = 330;
+constexpr int FieldLeft = 118;
+constexpr int FieldRight = ColumnWidth - 18;
 
 // A read-only list of the events a page's control raised, newest last.
 class TEventLog : public TMemo {
@@ -56,22 +68,13 @@ class TGalleryPage {
   TWinControl* Sample() const { return FSample; }
   TEventLog* Log() const { return FLog; }
 
-  // Rows of the column, from the top. Each shows the value it is given (for a choice, the
-  // first one: the control's value as it stands) and raises its callback when the user
-  // changes it.
+  // The page's own rows, from the top of the column. Each shows the value it is given (for a
+  // choice, the first one) and raises its callback when the user changes it.
   TEdit* AddEdit(const AnsiString& Caption, const AnsiString& Value,
                  std::function<void(const AnsiString&)> Changed);
   TCheckBox* AddCheckBox(const AnsiString& Caption, bool Value, std::function<void(bool)> Changed);
   TComboBox* AddChoice(const AnsiString& Caption, const std::vector<AnsiString>& Names,
                        std::function<void(int)> Chosen);
-  TComboBox* AddColourChoice(const AnsiString& Caption, const std::vector<TColor>& Colours,
-                             std::function<void(TColor)> Chosen);
-  // An edit for a whole number with arrows beside it; Changed gets every valid number.
-  TUpDown* AddNumber(const AnsiString& Caption, int Min, int Max, int Value,
-                     std::function<void(int)> Changed);
-  // Left, Top, Width and Height of Control in one row of four numbers. Gives the function that
-  // shows the control's bounds again once they changed otherwise (from its OnResize, say).
-  std::function<void()> AddBounds(TControl* Control);
   // Check boxes, three to a row; gives them in the order of Flags.
   struct TFlag {
     AnsiString Caption;
@@ -83,17 +86,21 @@ class TGalleryPage {
   // A text of Lines lines across the column.
   TLabel* AddNote(const AnsiString& Text, int Lines = 2);
 
+  // The rows of every published property of Control, under the page's own; Adopted gives the
+  // editors that the page made itself (in its own rows) for properties of that name.
+  TPropertyInspector* Inspect(TPersistent* Control,
+                              const std::vector<std::pair<AnsiString, TWinControl*>>& Adopted = {});
+
  private:
   TLabel* AddRowLabel(const AnsiString& Caption);
   TCheckBox* AddCheckBoxAt(int Left, int Top, int Width, const AnsiString& Caption, bool Value,
                            std::function<void(bool)> Changed);
-  TUpDown* AddNumberAt(int Left, int Top, int Width, int Min, int Max, int Value,
-                       std::function<void(int)> Changed);
   int NextRow(int Height);
 
   TWinControl* FSheet;
   TWinControl* FSample = nullptr;
   TWinControl* FColumn = nullptr;
+  TPanel* FOwnRows = nullptr;
   TEventLog* FLog = nullptr;
   int FRowTop = 8;
 };

@@ -1,6 +1,5 @@
 #include "gallery/ProgressPanelPage.h"
 
-#include <functional>
 #include <memory>
 
 #include "controls/ProgressPanel.h"
@@ -86,26 +85,6 @@ void AddProgressPanelPage(TWinControl* Sheet) {
   Timer->SetInterval(100);
   Timer->OnTimer = [Panel, Rows, Log](TObject*) { Advance(Panel, Rows->Count, Log); };
 
-  auto Spacing = [&Page, Panel](const char* Caption, int Min, int Max, int Value,
-                                void (TProgressPanel::*Set)(int)) {
-    Page.AddNumber(Caption, Min, Max, Value, [Panel, Set](int V) { (Panel->*Set)(V); });
-  };
-  Spacing("BarHeight", -20, 80, Panel->BarHeight(), &TProgressPanel::SetBarHeight);
-  Spacing("HorzMargin", -50, 200, Panel->HorzMargin(), &TProgressPanel::SetHorzMargin);
-  Spacing("VertMargin", -50, 200, Panel->VertMargin(), &TProgressPanel::SetVertMargin);
-  Spacing("HorzGap", -50, 200, Panel->HorzGap(), &TProgressPanel::SetHorzGap);
-  Spacing("VertGap", -20, 80, Panel->VertGap(), &TProgressPanel::SetVertGap);
-  Spacing("NumberWidth", -50, 400, Panel->NumberWidth(), &TProgressPanel::SetNumberWidth);
-  Spacing("LabelWidth", -50, 400, Panel->LabelWidth(), &TProgressPanel::SetLabelWidth);
-  Page.AddNumber("ItemIndex", -10, 20, Panel->ItemIndex(), [Panel, Log](int Value) {
-    Panel->SetItemIndex(Value);
-    Log->Add(Format("SetItemIndex(%d): ItemIndex is %d", Value, Panel->ItemIndex()));
-  });
-  Page.AddColourChoice("SelectColour", {clRed, clWindowText, clNavy, clGreen, clFuchsia},
-                       [Panel](TColor Colour) { Panel->SetSelectColour(Colour); });
-  Page.AddNumber("Font.Size", 6, 24, Panel->Font()->Size(),
-                 [Panel](int Size) { Panel->Font()->SetSize(Size); });
-
   auto TimerButton = std::make_shared<TButton*>(nullptr);
   *TimerButton = Page.AddButton("Start the timer", [Timer, TimerButton, Log] {
     Timer->SetEnabled(!Timer->Enabled());
@@ -135,21 +114,16 @@ void AddProgressPanelPage(TWinControl* Sheet) {
     }
   });
 
-  const std::function<void()> ShowBounds = Page.AddBounds(Panel);
-  Panel->OnResize = [Panel, Log, ShowBounds](TObject*) {
+  Panel->OnResize = [Panel, Log](TObject*) {
     Log->Add(Format("OnResize to %d x %d: the rows stay until DoLayout", Panel->Width(),
                     Panel->Height()));
-    ShowBounds();
   };
-  Page.AddChoice("Align", {"alNone", "alClient", "alTop"}, [Panel](int Index) {
-    const TAlign Aligns[] = {alNone, alClient, alTop};
-    Panel->SetAlign(Aligns[Index]);
-  });
   Page.AddNote(
       "Sizes and fonts apply to the rows at the next layout: every setter and AddBar lay out, "
       "resizing does not. A text label that has been highlighted no longer follows the panel's "
       "font.",
       3);
+  Page.Inspect(Panel);
 }
 
 }  // namespace gallery

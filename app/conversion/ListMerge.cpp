@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -17,6 +16,8 @@
 
 #include "app/conversion/Collation.h"
 #include "app/conversion/Collector.h"
+#include "app/conversion/ListLine.h"
+#include "app/conversion/Scores.h"
 #include "app/conversion/ThreadTeam.h"
 
 namespace gleaner {
@@ -108,15 +109,6 @@ class LineReader {
   std::uint64_t number_ = 0;
 };
 
-// A line as a message shows it: at most 40 bytes of it, control bytes as '?'.
-std::string Shown(std::string_view line) {
-  constexpr std::size_t kMost = 40;
-  std::string shown(line.substr(0, kMost));
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return "'" + shown + (line.size() > kMost ? "...'" : "'");
-}
-
 // A word of a list, its count, and its first 8 bytes as a number that orders as they do (zero
 // past the word's end, which no letter is), so that most comparisons take one instruction.
 struct Entry {
@@ -178,25 +170,14 @@ int Compare(const Entry& a, const Entry& b, bool byteOrder) {
   return CompareWords(a.word, b.word, byteOrder);
 }
 
-// The word and the count of a line that is more than a word, or none; throws ListLineError.
-[[gnu::noinline]] Entry ParseCounted(std::string_view line, std::size_t letters,
-                                     std::uint64_t prefix, const LineReader& reader) {
-  const auto fail = [&](const std::string& reason) {
-    throw ListLineError(reader.Input(), reader.Number(), reason);
-  };
-  const std::string_view word = line.substr(0, letters);
-  if (line.empty()) fail("an empty line, which is no word");
-  if (letters == 0 || line[letters] != '\t')
-    fail(Shown(line) + " is not a word of the letters a to z");
-  const std::string_view digits = line.substr(letters + 1);
-  std::uint64_t count = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (digits.empty() || digits[0] < '0' || digits[0] > '9' || end != digits.data() + digits.size())
-    fail(Shown(line) + " is not a word, a tab and a count");
-  if (error == std::errc::result_out_of_range)
-    fail("the count " + Shown(digits) + " is larger than " +
-         std::to_string(std::numeric_limits<std::uint64_t>::max()));
-  return {word, count, prefix};
+// The word and the count of a line that is more than a word, or none, whose leading letters
+// have `prefix`; throws ListLineError.
+[[gnu::noinline]] Entry ParseOther(std::string_view line, std::uint64_t prefix,
+                                   const LineReader& reader) {
+  const ListLine parsed = ParseListLine(line);
+  if (parsed.fault != ListLine::Fault::kNone)
+    throw ListLineError(reader.Input(), reader.Number(), ListLineFault(parsed.fault, line));
+  return {parsed.word, parsed.count, prefix};
 }
 
 // The word and the count of a line; throws ListLineError.
@@ -204,7 +185,7 @@ Entry Parse(std::string_view line, const LineReader& reader) {
   std::uint64_t prefix;
   const std::size_t letters = LeadingLetters(line, reader.Held(), prefix);
   if (letters == line.size() && letters > 0) return {line, 1, prefix};
-  return ParseCounted(line, letters, prefix, reader);
+  return ParseOther(line, prefix, reader);
 }
 
 std::uint64_t Sum(std::uint64_t a, std::uint64_t b, std::string_view word) {
@@ -289,10 +270,11 @@ class GatheredCursor final : public Cursor {
 ListMerge::ListMerge(std::vector<int> files)
     : files_(std::move(files)), inOrder_(files_.size(), true) {}
 
-void ListMerge::Check(unsigned threads) {
+void ListMerge::Check(unsigned threads, std::size_t shortest) {
   const bool byteOrder = CollationIsByteOrder();
   std::vector<std::exception_ptr> failures(files_.size());
   std::vector<char> inOrder(files_.size(), 1);
+  std::vector<std::uint64_t> totals(files_.size(), 0);
   std::atomic<std::size_t> next{0};
   ThreadTeam team(
       unsigned(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(files_.size(), 1))),
@@ -304,8 +286,10 @@ void ListMerge::Check(unsigned threads) {
         std::string previous;
         Entry before{};
         bool ordered = true;
+        std::uint64_t total = 0;
         for (std::string_view line; reader.Next(line);) {
           const Entry entry = Parse(line, reader);
+          if (entry.word.size() >= shortest) total = AddCounts(total, entry.count);
           if (ordered && reader.Number() > 1 && Compare(before, entry, byteOrder) > 0)
             ordered = false;
           if (ordered) {
@@ -314,6 +298,7 @@ void ListMerge::Check(unsigned threads) {
           }
         }
         inOrder[i] = ordered;
+        totals[i] = total;
       } catch (const std::bad_alloc&) {
         failures[i] = std::make_exception_ptr(InputError(i, ENOMEM));
       } catch (...) {
@@ -323,7 +308,11 @@ void ListMerge::Check(unsigned threads) {
   });
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  for (std::size_t i = 0; i < files_.size(); ++i) inOrder_[i] = inOrder[i] != 0;
+  total_ = 0;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    inOrder_[i] = inOrder[i] != 0;
+    total_ = AddCounts(total_, totals[i]);
+  }
 }
 
 void ListMerge::Merge(const std::function<void(WordList& part)>& take) {

@@ -2,9 +2,9 @@
 // counts summed: the list of the whole.
 //
 // A word list has one word a line, of the letters a to z in lower case, optionally followed by a
-// tab and the number of times the word occurs; lines end with LF or CR LF. A line without a
-// count counts 1. The union lists every word once, in the list order (Collation.h), with the
-// sum of its counts.
+// tab and the number of times the word occurs, or by ';' and a score (ListLine.h); lines end
+// with LF or CR LF. A line without a count counts 1. The union lists every word once, in the
+// list order (Collation.h), with the sum of its counts.
 //
 // Every input is read twice. The first reading checks every line and learns whether the input is
 // in the list order; it reads several inputs at once, one a thread. The second merges: the
@@ -52,11 +52,15 @@ class ListMerge {
 
   // Reads every input on up to `threads` threads, and checks its lines. Throws ListLineError for
   // the first bad line of the first input that has one, InputError (Collector.h) when reading
-  // fails or memory runs out while an input is read.
-  void Check(unsigned threads);
+  // fails or memory runs out while an input is read. `shortest`: the least length of the words
+  // whose counts Total adds up.
+  void Check(unsigned threads, std::size_t shortest = 1);
   // After Check: whether the input is in the list order, each word after the one before it or
   // equal to it.
   bool InOrder(std::size_t input) const { return inOrder_[input]; }
+  // After Check: the counts of every line of at least the shortest length, of all inputs, added
+  // up (at most 2^64 - 1): the number of words that the union counts.
+  std::uint64_t Total() const { return total_; }
 
   // After Check: gives the union, in order, to `take` in parts of many words, each a counted
   // list that `take` may change. Throws what Check throws (for a file that changed since) and
@@ -66,6 +70,7 @@ class ListMerge {
  private:
   std::vector<int> files_;
   std::vector<bool> inOrder_;
+  std::uint64_t total_ = 0;
 };
 
 }  // namespace gleaner

@@ -18,13 +18,38 @@ void WordList::Append(const WordList& other) {
 
 void WordList::DropCounts() {
   counted_ = false;
+  scored_ = false;
   counts_ = {};
+}
+
+void WordList::KeepIf(
+    const std::function<bool(std::string_view word, std::uint64_t count)>& keeps) {
+  // A word kept moves back to where the words kept before it end, never past where it stands.
+  std::size_t kept = 0;
+  std::size_t keptBytes = 0;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < Size(); ++i) {
+    const std::size_t end = ends_[i];
+    if (keeps({bytes_.data() + begin, end - begin}, counted_ ? counts_[i] : 1)) {
+      if (keptBytes != begin)
+        std::memmove(bytes_.data() + keptBytes, bytes_.data() + begin, end - begin);
+      keptBytes += end - begin;
+      ends_[kept] = keptBytes;
+      if (counted_) counts_[kept] = counts_[i];
+      ++kept;
+    }
+    begin = end;
+  }
+  bytes_.resize(keptBytes);
+  ends_.resize(kept);
+  if (counted_) counts_.resize(kept);
 }
 
 WordList WordList::AtLeast(std::uint64_t minimum) const {
   if (!counted_) return *this;
   WordList kept;
   kept.counted_ = counted_;
+  kept.scored_ = scored_;
   for (std::size_t i = 0; i < Size(); ++i)
     if (counts_[i] >= minimum) kept.Append((*this)[i], counts_[i]);
   return kept;
@@ -38,6 +63,7 @@ WordList WordList::ByFallingCount() const {
                    [&](std::size_t a, std::size_t b) { return counts_[a] > counts_[b]; });
   WordList ordered;
   ordered.counted_ = counted_;
+  ordered.scored_ = scored_;
   ordered.Reserve(Size(), Bytes());
   for (std::size_t i : order) ordered.Append((*this)[i], counts_[i]);
   return ordered;
@@ -49,7 +75,7 @@ std::string WordList::Format(std::size_t first, std::size_t last, std::string_vi
   const std::size_t begin = first == 0 ? 0 : ends_[first - 1];
   const std::size_t bytes = (last == 0 ? 0 : ends_[last - 1]) - begin;
   if (counted_) {
-    // Each word, a tab, its count and the line end.
+    // Each word, a tab (or ';'), its count and the line end.
     std::size_t size = bytes + (last - first) * (lineEnd.size() + 1);
     char digits[24];
     for (std::size_t i = first; i < last; ++i)
@@ -59,7 +85,7 @@ std::string WordList::Format(std::size_t first, std::size_t last, std::string_vi
     for (std::size_t i = first; i < last; ++i) {
       const std::string_view word = (*this)[i];
       out = std::copy(word.begin(), word.end(), out);
-      *out++ = '\t';
+      *out++ = scored_ ? ';' : '\t';
       out = std::to_chars(out, text.data() + text.size(), counts_[i]).ptr;
       out = std::copy(lineEnd.begin(), lineEnd.end(), out);
     }
@@ -98,7 +124,7 @@ void WordList::Write(std::string_view lineEnd,
       // A word longer than a part is written from where it is, not copied.
       write((*this)[first]);
       std::string after;
-      if (counted_) after = "\t" + std::to_string(counts_[first]);
+      if (counted_) after.append(1, scored_ ? ';' : '\t').append(std::to_string(counts_[first]));
       write(after.append(lineEnd));
       ++first;
       continue;

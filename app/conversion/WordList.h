@@ -88,6 +88,9 @@ class WordList {
   void MarkCounted() { counted_ = true; }
   // Leaves the words alone.
   void DropCounts();
+  // Whether the counts of a counted list are scores (Scores.h), written after ';'.
+  bool Scored() const { return scored_; }
+  void MarkScored() { scored_ = true; }
 
   void Reserve(std::size_t words, std::size_t bytes) {
     ends_.reserve(words);
@@ -123,12 +126,17 @@ class WordList {
   }
   void PlaceCount(std::size_t index, std::uint64_t count) { counts_[index] = count; }
 
+  // Keeps, in order, the words for which `keeps` is true, given each word and its count (1 in a
+  // list without counts), and drops the others.
+  void KeepIf(const std::function<bool(std::string_view word, std::uint64_t count)>& keeps);
+
   // The words of a counted list that occur at least `minimum` times, in order.
   WordList AtLeast(std::uint64_t minimum) const;
   // A counted list ordered by falling count, and words of one count in the list's order.
   WordList ByFallingCount() const;
 
-  // Each word followed by the line end; in a counted list, each word, a tab and its count.
+  // Each word followed by the line end; in a counted list, each word, a tab and its count (a
+  // ';' and its score in a scored list).
   std::string Format(std::string_view lineEnd) const;
   // The same, given to `write` in parts of about a megabyte; a longer word is given from where
   // the list holds it.
@@ -143,6 +151,7 @@ class WordList {
   std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;
   std::vector<std::uint64_t, word_list_detail::Unset<std::uint64_t>> counts_;
   bool counted_ = false;
+  bool scored_ = false;
 };
 
 }  // namespace gleaner

@@ -64,7 +64,10 @@ void MakeFolder(const fs::path& Folder, int Entries) {
 class TBenchTree : public TDirectoryTreeView {
  public:
   using TDirectoryTreeView::TDirectoryTreeView;
-  static int Locations() { return IconCache ? IconCache->Count() : 0; }
+  static int Locations() {
+    const auto Shared = SharedState.lock();
+    return Shared ? Shared->IconCache->Count() : 0;
+  }
 };
 
 struct TTreeRun {

@@ -7,6 +7,9 @@ uncompressed tar archive or a zip archive are tasks of their own, a batch of sma
 time: the worker hands them to gleaner-cli as a tar stream of their own. A tree of
 ``gleaner-cli --merge`` tasks then reduces the partial lists, a few at a time, to the final
 list, which is written here exactly as one gleaner-cli run over all the files would write it.
+The last merge applies the options of the output: the scores, which need the counts of every
+word, and the filters, which keep or drop each word by itself and its count, so that they drop
+there what they would drop at the scans, reading their lists once.
 Without --scheduler the job runs on a local cluster started for it.
 """
 
@@ -198,6 +201,25 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     parser.add_argument(
         "--min-count", metavar="N", type=natural, help="keep only words that occur at least N times"
     )
+    parser.add_argument(
+        "--max", metavar="N", type=positive, help="the longest word to keep, in letters"
+    )
+    parser.add_argument(
+        "--scores",
+        action="store_true",
+        help="write each word with its score, 1 to 100 by how often it occurs: word;score",
+    )
+    parser.add_argument(
+        "--min-score", metavar="N", type=score, help="keep only words that score at least N"
+    )
+    for option, does in (("--exclude", "drop"), ("--only", "keep only")):
+        parser.add_argument(
+            option,
+            metavar="LIST",
+            action="append",
+            default=[],
+            help=f"{does} the words found in the word list LIST (repeat it for more lists)",
+        )
     parser.add_argument("--sort", choices=["count"], help="'count': by falling count, then by word")
     parser.add_argument("--lf", action="store_true", help="end lines with LF instead of CR LF")
     parser.add_argument(
@@ -236,7 +258,10 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         default=8,
         help="lists merged by one merge task (default: 8)",
     )
-    return parser.parse_args(argv)
+    args = parser.parse_args(argv)
+    if args.scores and args.counts:
+        parser.error("--scores and --counts write different lines: give one of them")
+    return args
 
 
 def natural(text: str) -> int:
@@ -249,6 +274,13 @@ def positive(text: str) -> int:
     value = natural(text)
     if value == 0:
         raise argparse.ArgumentTypeError(f"'{text}' is not a positive number")
+    return value
+
+
+def score(text: str) -> int:
+    value = natural(text)
+    if value > 100:
+        raise argparse.ArgumentTypeError(f"'{text}' is not a score from 0 to 100")
     return value
 
 
@@ -392,6 +424,23 @@ def tar_members(file) -> list:
     return members
 
 
+def word_lists(names: Sequence[str]) -> list[str]:
+    """The lists of --exclude and --only as absolute paths, each known to open here, so that a
+    missing one fails the run before any work; gleaner-cli judges their lines."""
+    paths = []
+    for name in names:
+        if name == "-":
+            raise GleanerError("standard input cannot be shared with the workers; name files", 1)
+        path = os.path.abspath(name)
+        try:
+            with open(path, "rb"):
+                pass
+        except OSError as error:
+            raise GleanerError(f"cannot open '{path}': {error.strerror}", 2) from None
+        paths.append(path)
+    return paths
+
+
 def check_output(output: str | None) -> None:
     """Fails before any work when the list could not be written."""
     if output is None or output == "-":
@@ -474,6 +523,12 @@ def run_job(client: Client, cli: str, tasks: list[Task], args: argparse.Namespac
     final += ["--counts"] if args.counts else []
     final += ["--lf"] if args.lf else []
     final += ["--min-count", str(args.min_count)] if args.min_count is not None else []
+    final += ["--scores"] if args.scores else []
+    final += ["--min-score", str(args.min_score)] if args.min_score is not None else []
+    final += ["--max", str(args.max)] if args.max is not None else []
+    for option, lists in (("--exclude", args.exclude), ("--only", args.only)):
+        for path in lists:
+            final += [option, path]
     final += ["--sort", args.sort] if args.sort else []
 
     # Only the newest level of futures is kept, so that the cluster forgets each list once it
@@ -505,6 +560,8 @@ def main(argv: Sequence[str]) -> int:
         return 2
     try:
         tasks = plan_tasks(expand_inputs(args.inputs), args.batch * 1000000)
+        args.exclude = word_lists(args.exclude)
+        args.only = word_lists(args.only)
         check_output(args.output)
         cli = find_cli(args.cli, local=args.scheduler is None)
         with connect(args.scheduler, args.workers) as client:

@@ -14,6 +14,7 @@
 
 namespace {
 
+using scancheck::CountedList;
 using scancheck::Counts;
 using scancheck::CountsOf;
 
@@ -99,16 +100,9 @@ TEST(Counts, ACollectorThatDoesNotCountGivesAListWithoutCounts) {
   EXPECT_EQ(list.Format("\n"), "and\nmore\nsome\nwords\n");
 }
 
-gleaner::WordList Counted(const std::vector<std::pair<std::string, std::uint64_t>>& entries) {
-  gleaner::WordList list;
-  list.MarkCounted();
-  for (const auto& [word, count] : entries) list.Append(word, count);
-  return list;
-}
-
 TEST(CountedList, FiltersOrdersAndFormats) {
-  const gleaner::WordList list =
-      Counted({{"apple", 3}, {"bee", 1}, {"cat", 7}, {"dog", 3}, {"eel", 18446744073709551615u}});
+  const gleaner::WordList list = CountedList(
+      {{"apple", 3}, {"bee", 1}, {"cat", 7}, {"dog", 3}, {"eel", 18446744073709551615u}});
   EXPECT_EQ(list.Format("\r\n"),
             "apple\t3\r\nbee\t1\r\ncat\t7\r\ndog\t3\r\neel\t18446744073709551615\r\n");
   EXPECT_EQ(gleaner::FormatWordList(list, gleaner::LineEnding::Lf),
@@ -121,7 +115,7 @@ TEST(CountedList, FiltersOrdersAndFormats) {
   gleaner::WordList words = list.ByFallingCount();
   words.DropCounts();
   EXPECT_EQ(words.Format("\n"), "eel\ncat\napple\ndog\nbee\n");
-  EXPECT_EQ(Counted({}).Format("\n"), "");
+  EXPECT_EQ(CountedList({}).Format("\n"), "");
 }
 
 }  // namespace

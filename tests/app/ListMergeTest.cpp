@@ -94,6 +94,10 @@ TEST(ListMerge, TheUnionInOrderWithCountsSummed) {
        {true, true}},
       {"empty lists", {"", ""}, "", {true, true}},
       {"no list", {}, "", {}},
+      {"scored lines count 1, as words alone",
+       {"apple;50\nbee;7\r\ncat;100", "apple\t2\nbee\n"},
+       "apple\t3\nbee\t2\ncat\t1\n",
+       {true, true}},
       {"64-bit counts",
        {"big\t18446744073709551000\n", "big\t615\n"},
        "big\t18446744073709551615\n",
@@ -126,6 +130,14 @@ TEST(ListMerge, ABadLineIsNamedByItsInputAndNumber) {
       {"word\t+1", "'word?+1' is not a word, a tab and a count"},
       {"word\t1 ", "'word?1 ' is not a word, a tab and a count"},
       {"word\t1\t2", "'word?1?2' is not a word, a tab and a count"},
+      {"word;", "'word;' is not a word, a semicolon and a score"},
+      {"word;high", "'word;high' is not a word, a semicolon and a score"},
+      {"word;-5", "'word;-5' is not a word, a semicolon and a score"},
+      {"word;50\t3", "'word;50?3' is not a word, a semicolon and a score"},
+      {"word;50;", "'word;50;' is not a word, a semicolon and a score"},
+      {"word\t3;50", "'word?3;50' is not a word, a tab and a count"},
+      {";50", "';50' is not a word of the letters a to z"},
+      {"Word;50", "'Word;50' is not a word of the letters a to z"},
       {"word\t18446744073709551616",
        "the count '18446744073709551616' is larger than 18446744073709551615"},
       {std::string(60, 'x') + "!",
@@ -154,6 +166,30 @@ TEST(ListMerge, CountsThatAddUpPastSixtyFourBitsFail) {
         std::vector<std::string>{"big\t18446744073709551615\nbig\n"},
         std::vector<std::string>{"zed\nbig\t18446744073709551615\nbig\n"}}) {
     EXPECT_THROW(Merge(lists), gleaner::CountOverflow);
+  }
+}
+
+// The total is that of every line of at least the shortest length, in any list, in order or not,
+// and of lists without counts or with scores; 2^64 - 1 at most.
+TEST(ListMerge, TheTotalAddsUpTheCountsOfTheWordsLongEnough) {
+  const struct {
+    std::vector<std::string> lists;
+    std::size_t shortest;
+    std::uint64_t total;
+  } cases[] = {
+      {{"apple\t2\nbee\t1\ncat\t5\n", "bee\t4\ndog\n"}, 1, 13},
+      {{"apple\t2\nbee\t1\ncat\t5\n", "bee\t4\ndog\n"}, 4, 2},
+      {{"zebra\t7\napple\napple;90\n", "a\t100\n"}, 1, 109},
+      {{"zebra\t7\napple\napple;90\n", "a\t100\n"}, 2, 9},
+      {{"big\t18446744073709551615\n", "tiny\t5\n"}, 1, 18446744073709551615u},
+      {{"", ""}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.lists[0] << " from " << c.shortest);
+    const ListFiles files(c.lists);
+    gleaner::ListMerge merge(files.Descriptors());
+    merge.Check(2, c.shortest);
+    EXPECT_EQ(merge.Total(), c.total);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 
 #include "fixtures/Archives.h"
 #include "fixtures/LongWords.h"
+#include "fuzz/RandomText.h"
 #include "reference/ReferenceConversion.h"
 
 namespace {
@@ -554,9 +557,23 @@ TEST_F(Cli, TheMergeOfThePartsIsTheListOfTheWhole) {
   Write("empty.txt", "");
   ASSERT_EQ(Run("--counts --lf -o countsempty.txt empty.txt").status, 0);
   countLists += " countsempty.txt";
+  // Dictionaries of some words of the parts, for the filters.
+  std::string some;
+  std::string others;
+  std::istringstream words(Read("countspart0.txt") + Read("countspart3.txt"));
+  for (std::string line; std::getline(words, line);) {
+    const std::string word = line.substr(0, line.find('\t'));
+    if (random() % 3 == 0) some += word + "\n";
+    if (random() % 2 == 0) others += char(word[0] - 'a' + 'A') + word.substr(1) + ";50\n";
+  }
+  Write("some.txt", some);
+  Write("others.txt", others);
   for (const std::string options :
        {"--counts --lf", "--lf", "--counts --lf --min-count 3", "--counts --lf --sort count",
-        "--lf --min-count 2 --sort count"}) {
+        "--lf --min-count 2 --sort count", "--scores --lf", "--scores --lf --sort count",
+        "--scores --lf --min-score 66 --min-count 2", "--lf --min-score 65 --sort count",
+        "--counts --lf --max 3 --exclude some.txt", "--scores --lf --only others.txt --max 4",
+        "--scores --lf --exclude some.txt --only others.txt --sort count"}) {
     SCOPED_TRACE(options);
     const Result whole = Run(options + " -m 2" + files);
     ASSERT_EQ(whole.status, 0);
@@ -568,6 +585,259 @@ TEST_F(Cli, TheMergeOfThePartsIsTheListOfTheWhole) {
   }
   // Lists without counts merge into the words of the whole.
   EXPECT_EQ(Run("--merge" + plainLists).out, Run("-m 2" + files).out);
+}
+
+TEST_F(Cli, MaximumAndMinimumLength) {
+  Write("in.txt", "I am the cat: abracadabra, SUPERCALIFRAGILISTIC ok\n");
+  Write("list.txt", "abracadabra\t2\nam\ncat;40\nsupercalifragilistic\t1\nthe\t3\n");
+  ExpectWritten({
+      {"--lf --max 3 in.txt", "cat\nthe\n"},
+      {"--lf -m 1 --max 2 in.txt", "am\ni\nok\n"},
+      {"--lf -m 4 --max 11 in.txt", "abracadabra\n"},
+      {"--lf --max=20 in.txt", "abracadabra\ncat\nsupercalifragilistic\nthe\n"},
+      {"--lf --max 19 in.txt", "abracadabra\ncat\nthe\n"},
+      {"--lf --max 2 in.txt", ""},
+      {"--lf --counts -m 3 --max 3 in.txt", "cat\t1\nthe\t1\n"},
+      {"--lf --merge --max 3 list.txt", "am\ncat\nthe\n"},
+      {"--lf --merge -m 3 --max 11 --counts list.txt", "abracadabra\t2\ncat\t1\nthe\t3\n"},
+  });
+}
+
+TEST_F(Cli, ScoresAndLeastScore) {
+  // 11 words: 'the' 4 times, 'and' and 'cat' twice, the others once.
+  Write("in.txt", "The cat and the hat. THE END, and the cat\nsat <the>\n");
+  Write("in.txt.scores", "and;99\ncat;99\nend;96\nhat;96\nsat;96\nthe;100\n");
+  std::string shortWords;
+  for (int i = 0; i < 9000; ++i) shortWords += "a ";
+  for (int i = 0; i < 100; ++i) shortWords += "cat cat cat cat cat cat cat cat cat cat dog\n";
+  Write("short.txt", shortWords);
+  Write("short.counts", "a\t9000\ncat\t1000\ndog\t100\n");
+  ExpectWritten({
+      {"--scores in.txt", "and;99\r\ncat;99\r\nend;96\r\nhat;96\r\nsat;96\r\nthe;100\r\n"},
+      {"--scores --lf --sort count in.txt", "the;100\nand;99\ncat;99\nend;96\nhat;96\nsat;96\n"},
+      {"--scores --lf --min-score 99 in.txt", "and;99\ncat;99\nthe;100\n"},
+      {"--lf --min-score 99 in.txt", "and\ncat\nthe\n"},
+      {"--lf --counts --min-score=100 in.txt", "the\t4\n"},
+      {"--lf --scores --min-score 0 in.txt", "and;99\ncat;99\nend;96\nhat;96\nsat;96\nthe;100\n"},
+      // Dropping words leaves the scores of the others alone.
+      {"--lf --scores --max 3 --min-count 2 in.txt", "and;99\ncat;99\nthe;100\n"},
+      // A merge with -m scores by the words of that length, as a scan with that -m does.
+      {"--lf --merge --scores -m 3 short.counts", "cat;100\ndog;96\n"},
+      {"--lf --scores -m 3 short.txt", "cat;100\ndog;96\n"},
+      {"--lf --merge --scores short.counts", "a;100\ncat;96\ndog;84\n"},
+      // A merge of scored lists counts each line once.
+      {"--lf --merge --counts in.txt.scores in.txt.scores",
+       "and\t2\ncat\t2\nend\t2\nhat\t2\nsat\t2\nthe\t2\n"},
+  });
+}
+
+// The score of the manual page's formula: 12 x log10(count x 10^9 / total), rounded, within 1 to
+// 100.
+int ModelScore(std::uint64_t count, std::uint64_t total) {
+  const long points = std::lround(12 * std::log10(double(count) * 1e9 / double(total)));
+  return int(std::clamp(points, 1L, 100L));
+}
+
+// Scores of the texts of the differential tests, on four threads, against the formula over the
+// reference's counts: written by word and by count, and as a least score of lines of words,
+// counts or scores.
+TEST_F(Cli, ScoresAreTheFormulaOverTheReferencesCounts) {
+  std::mt19937 random(2023);
+  std::vector<std::string> texts;
+  std::string files;
+  // Texts repeated from 1 to 60 times, so that the counts spread over many scores.
+  for (int times : {1, 2, 3, 7, 20, 60}) {
+    const std::string text = scancheck::RandomText(random, 1500 + random() % 1500);
+    const std::size_t i = texts.size();
+    texts.emplace_back();
+    for (int k = 0; k < times; ++k) texts.back() += text;
+    Write("in" + std::to_string(i) + ".txt", texts.back());
+    files += " in" + std::to_string(i) + ".txt";
+  }
+  const std::vector<std::string_view> inputs(texts.begin(), texts.end());
+  for (std::int32_t minimum : {1, 3}) {
+    SCOPED_TRACE(minimum);
+    const std::map<std::string, std::uint64_t> counts = reference::Count(inputs, minimum);
+    std::uint64_t total = 0;
+    for (const auto& entry : counts) total += entry.second;
+    std::vector<std::pair<std::string, std::uint64_t>> byCount(counts.begin(), counts.end());
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    // The lines of the words that score at least `least`: WORD;SCORE, WORD<TAB>COUNT or WORD.
+    const auto model = [&](const auto& entries, int least, const std::string& form) {
+      std::string text;
+      for (const auto& [word, count] : entries) {
+        const int score = ModelScore(count, total);
+        if (score < least) continue;
+        text += word;
+        if (form == "scores") text += ";" + std::to_string(score);
+        if (form == "counts") text += "\t" + std::to_string(count);
+        text += "\n";
+      }
+      return text;
+    };
+    // The corpus spreads its words over many scores, or equal lists would prove little.
+    std::set<int> scores;
+    for (const auto& entry : counts) scores.insert(ModelScore(entry.second, total));
+    EXPECT_GE(scores.size(), 6u);
+    const std::string common = " -m " + std::to_string(minimum) + " -j 4 --lf" + files;
+    EXPECT_EQ(Run("--scores" + common).out, model(counts, 0, "scores"));
+    EXPECT_EQ(Run("--scores --sort count" + common).out, model(byCount, 0, "scores"));
+    EXPECT_EQ(Run("--scores --min-score 60" + common).out, model(counts, 60, "scores"));
+    EXPECT_EQ(Run("--min-score 60" + common).out, model(counts, 60, "words"));
+    EXPECT_EQ(Run("--counts --min-score 60 --sort count" + common).out,
+              model(byCount, 60, "counts"));
+    EXPECT_NE(model(counts, 60, "words"), model(counts, 0, "words"));
+  }
+}
+
+std::string Lines(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += word + "\n";
+  return text;
+}
+
+// The words of `words` that are in `set`, or not in it; both sorted.
+std::vector<std::string> In(const std::vector<std::string>& words,
+                            const std::vector<std::string>& set, bool in = true) {
+  std::vector<std::string> kept;
+  if (in)
+    std::set_intersection(words.begin(), words.end(), set.begin(), set.end(),
+                          std::back_inserter(kept));
+  else
+    std::set_difference(words.begin(), words.end(), set.begin(), set.end(),
+                        std::back_inserter(kept));
+  return kept;
+}
+
+// --exclude and --only against set operations on the reference's words, with dictionaries as
+// setters and systems keep them: capitals, possessives, accented words, scores, counts, empty
+// lines; compressed, in an archive, several of them, from standard input, and in a merge.
+TEST_F(Cli, ExcludeAndOnlyAreSetOperations) {
+  std::mt19937 random(77);
+  const std::string text = scancheck::RandomText(random, 60000);
+  Write("in.txt", text);
+  const std::vector<std::string> words = reference::Convert({text}, 3);
+  ASSERT_GT(words.size(), 1000u);
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  std::string firstList = "\n";
+  std::string secondList;
+  for (const std::string& word : words) {
+    const std::string capitalized = char(word[0] - 'a' + 'A') + word.substr(1);
+    switch (random() % 6) {
+      case 0:
+        first.push_back(word);
+        firstList += capitalized + "\n";
+        break;
+      case 1:
+        first.push_back(word);
+        firstList += word + ";" + std::to_string(random() % 101) + "\r\n" + capitalized + "'s\n";
+        break;
+      case 2:
+      case 3:
+        second.push_back(word);
+        secondList += word + "\t" + std::to_string(1 + random() % 9) + "\n";
+        break;
+      default:  // only as a possessive or an accented word, which no word matches
+        firstList += word + "'s\n" + word + "\xc3\xa9\n";
+    }
+  }
+  firstList += "zz\nQUIXOTICALLYSPEAKING\n\xc3\xa9t\xc3\xa9\n";
+  Write("first.txt", firstList);
+  Write("second.txt.gz", Make(Format::kRaw, Filter::kGzip, {{"text", secondList}}));
+  Write("both.tar",
+        Make(Format::kTar, Filter::kNone, {{"a.txt", firstList}, {"b.txt", secondList}}));
+  Write("empty.txt", "");
+  Write("words.txt", Lines(words));
+  std::vector<std::string> either;
+  std::set_union(first.begin(), first.end(), second.begin(), second.end(),
+                 std::back_inserter(either));
+  const std::string inFirst = Lines(In(words, first));
+  const std::string notInFirst = Lines(In(words, first, false));
+  const std::string inEither = Lines(In(words, either));
+  const std::string inNeither = Lines(In(words, either, false));
+  const std::string inSecondOnly = Lines(In(In(words, second), first, false));
+  const std::string all = Lines(words);
+  ExpectWritten({
+      {"--lf --only first.txt in.txt", inFirst.c_str()},
+      {"--lf --exclude first.txt in.txt", notInFirst.c_str()},
+      {"--lf --only first.txt --only second.txt.gz in.txt", inEither.c_str()},
+      {"--lf --only both.tar in.txt", inEither.c_str()},
+      {"--lf --exclude both.tar in.txt", inNeither.c_str()},
+      {"--lf --exclude first.txt --only second.txt.gz in.txt", inSecondOnly.c_str()},
+      {"--lf --only=empty.txt in.txt", ""},
+      {"--lf --exclude empty.txt in.txt", all.c_str()},
+      {"--lf --merge --exclude first.txt --only second.txt.gz words.txt", inSecondOnly.c_str()},
+  });
+  EXPECT_EQ(Run("--lf --only - in.txt", "cat first.txt | ").out, inFirst);
+  EXPECT_EQ(Run("--lf --exclude - --merge words.txt", "cat first.txt | ").out, notInFirst);
+  EXPECT_NE(inFirst, "");
+  EXPECT_NE(inSecondOnly, "");
+}
+
+TEST_F(Cli, BadListsAndBadValuesAreErrors) {
+  Write("in.txt", "some words\n");
+  Write("good.txt", "apple\nBee;40\n");
+  Write("bad.txt", "apple\nbee\t2\nHello world\n");
+  Write("score.txt", "apple;high\n");
+  Write("lists.tar",
+        Make(Format::kTar, Filter::kNone, {{"good.txt", "apple\n"}, {"bad.txt", "x\ny-z\n"}}));
+  fs::create_directory(PathOf("folder"));
+  ExpectRefused({
+      {"--only bad.txt in.txt -o out.txt", 2,
+       "gleaner-cli: 'bad.txt': line 3: 'Hello world' is not a word of the letters a to z\n"},
+      {"--exclude good.txt --exclude bad.txt in.txt -o out.txt", 2,
+       "gleaner-cli: 'bad.txt': line 3: 'Hello world' is not a word of the letters a to z\n"},
+      {"--only score.txt in.txt -o out.txt", 2,
+       "gleaner-cli: 'score.txt': line 1: 'apple;high' is not a word, a semicolon and a score\n"},
+      {"--merge score.txt -o out.txt", 2,
+       "gleaner-cli: 'score.txt': line 1: 'apple;high' is not a word, a semicolon and a score\n"},
+      {"--only lists.tar in.txt -o out.txt", 2,
+       "gleaner-cli: 'lists.tar': bad.txt: line 2: 'y-z' is not a word of the letters a to z\n"},
+      {"--merge --only bad.txt good.txt -o out.txt", 2,
+       "gleaner-cli: 'bad.txt': line 3: 'Hello world' is not a word of the letters a to z\n"},
+      {"--only missing.txt in.txt -o out.txt", 2,
+       "gleaner-cli: cannot open 'missing.txt': No such file or directory\n"},
+      {"--exclude folder in.txt -o out.txt", 2,
+       "gleaner-cli: cannot open 'folder': Is a directory\n"},
+      {"--only good.txt missing.txt -o out.txt", 2,
+       "gleaner-cli: cannot open 'missing.txt': No such file or directory\n"},
+      {"--max 0 in.txt", 1,
+       "gleaner-cli: invalid length '0' (at least 1)\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--max -3 in.txt", 1,
+       "gleaner-cli: invalid length '-3'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--max 4x in.txt", 1,
+       "gleaner-cli: invalid length '4x'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--min-score 101 in.txt", 1,
+       "gleaner-cli: invalid score '101' (0 to 100)\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--min-score high in.txt", 1,
+       "gleaner-cli: invalid score 'high'\nTry 'gleaner-cli --help' for more information.\n"},
+      {"--scores --counts in.txt", 1,
+       "gleaner-cli: --scores and --counts write different lines: give one of them\nTry "
+       "'gleaner-cli --help' for more information.\n"},
+      {"--only - --exclude - in.txt", 1,
+       "gleaner-cli: standard input can be read only once: as one list, or as the input\nTry "
+       "'gleaner-cli --help' for more information.\n"},
+      {"--only -", 1,
+       "gleaner-cli: standard input can be read only once: as one list, or as the input\nTry "
+       "'gleaner-cli --help' for more information.\n"},
+      {"in.txt --only", 1,
+       "gleaner-cli: option '--only' needs a value\nTry 'gleaner-cli --help' for more "
+       "information.\n"},
+      {"--scor in.txt", 1,
+       "gleaner-cli: unknown option '--scor'\nTry 'gleaner-cli --help' for more information.\n"},
+  });
+  // Damaged compressed data in a list.
+  std::string gzip = Make(Format::kRaw, Filter::kGzip, {{"text", std::string(100000, 'a') + "\n"}});
+  gzip.resize(gzip.size() / 2);
+  Write("damaged.gz", gzip);
+  const Result damaged = Run("--only damaged.gz in.txt -o out.txt");
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_EQ(damaged.err.rfind("gleaner-cli: cannot read 'damaged.gz': ", 0), 0u) << damaged.err;
+  EXPECT_FALSE(fs::exists(PathOf("out.txt")));
 }
 
 // Small packages of the system's own, whose data archive holds compressed files: their bytes,
@@ -671,18 +941,25 @@ TEST_F(Cli, MoreInputsThanMayBeOpenAtOnce) {
     EXPECT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
   }
+  // The rounds keep the counts of every word: the scores are those of the whole.
+  const Result scored = Run("--lf --scores all.txt");
+  EXPECT_NE(scored.out.find("common;100\nword;66\n"), std::string::npos);  // of 3000 words
+  EXPECT_EQ(Run("--merge --scores --lf lists/*", "ulimit -n 40 && ").out, scored.out);
 }
 
 TEST_F(Cli, HelpShowsEveryOptionWithAnExample) {
   const Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* option :
-       {"-m, --min N", "-o, --output FILE", "--lf", "-j, --threads N", "--counts", "--min-count N",
+       {"-m, --min N", "--max N", "-o, --output FILE", "--lf", "-j, --threads N", "--counts",
+        "--min-count N", "--scores", "--min-score N", "--exclude LIST", "--only LIST",
         "--sort ORDER", "--merge", "--help", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   for (const char* example :
-       {"gleaner-cli -m 4 ", "gleaner-cli -o words.txt", "gleaner-cli --lf", "gleaner-cli -j 4",
-        "gleaner-cli --counts book.txt", "gleaner-cli --min-count 2",
+       {"gleaner-cli -m 4 ", "gleaner-cli -m 3 --max 21 ", "gleaner-cli -o words.txt",
+        "gleaner-cli --lf", "gleaner-cli -j 4", "gleaner-cli --counts book.txt",
+        "gleaner-cli --min-count 2", "gleaner-cli --scores ", "gleaner-cli --scores --min-score ",
+        "gleaner-cli --exclude ", "gleaner-cli --only /usr/share/dict/words ",
         "gleaner-cli --counts --sort count", "gleaner-cli --merge --counts"})
     EXPECT_NE(help.out.find(example), std::string::npos) << example;
 }
@@ -707,6 +984,23 @@ TEST_F(Cli, WriteProtectedOutputIsNotReplaced) {
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "gleaner-cli: cannot create 'out.txt': Permission denied\n");
   EXPECT_EQ(Read("out.txt"), "earlier\n");
+}
+
+// A list that the user may not read is an error, before any input is read.
+TEST_F(Cli, AListThatMayNotBeReadIsAnError) {
+  if (!CanRunAsOtherUser()) GTEST_SKIP() << "setpriv is needed to run as another user";
+  fs::permissions(folder_, fs::perms::all);
+  Write("in.txt", "some words\n");
+  Write("locked.txt", "some\n");
+  fs::permissions(PathOf("locked.txt"), fs::perms::none);
+  for (const char* option : {"--only", "--exclude"}) {
+    SCOPED_TRACE(option);
+    const Result result =
+        Run(std::string(option) + " locked.txt in.txt", ::geteuid() == 0 ? kAsOtherUser : "");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "gleaner-cli: cannot open 'locked.txt': Permission denied\n");
+    EXPECT_EQ(result.out, "");
+  }
 }
 
 // In a folder that takes no new file, a merge onto one of its own inputs reads that input whole

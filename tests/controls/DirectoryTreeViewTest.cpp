@@ -29,10 +29,19 @@ constexpr SFGAOF FsFolder =
 class TProbeTree : public TDirectoryTreeView {
  public:
   using TDirectoryTreeView::TDirectoryTreeView;
-  static int Users() { return UseCnt; }
-  static TImageList* SharedImages() { return ImageList; }
-  static const AnsiString& Desktop() { return DesktopPath; }
-  static int CacheEntries() { return IconCache ? IconCache->Count() : -1; }
+  static int Users() { return static_cast<int>(SharedState.use_count()); }
+  static TImageList* SharedImages() {
+    const auto Shared = SharedState.lock();
+    return Shared ? Shared->ImageList.get() : nullptr;
+  }
+  static AnsiString Desktop() {
+    const auto Shared = SharedState.lock();
+    return Shared ? Shared->DesktopPath : AnsiString();
+  }
+  static int CacheEntries() {
+    const auto Shared = SharedState.lock();
+    return Shared ? Shared->IconCache->Count() : -1;
+  }
   std::uint32_t AttrMask() const { return FAttrMask; }
   using TCustomTreeView::Images;
   using TDirectoryTreeView::RecreateWndSafe;

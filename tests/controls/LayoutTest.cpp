@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "controls/CheckBoxEx.h"
+#include "controls/DirectoryTreeView.h"
+#include "controls/FontControl.h"
+#include "controls/HistoryComboBox.h"
 #include "controls/HyperLbl.h"
+#include "controls/MyStringGrid.h"
+#include "controls/NewScrollBar.h"
+#include "controls/ProgressPanel.h"
 #include "controls/TexturedPanel.h"
 #include "platform/classes/Streaming.h"
 #include "platform/vcl/Forms.h"
@@ -75,6 +84,34 @@ TEST_F(ControlLayout, TheLinkAlwaysStoresItsColoursAndAddress) {
   EXPECT_EQ(Back->PressedColour(), clMaroon);
   EXPECT_EQ(Back->Font()->Color(), clNavy);
   EXPECT_EQ(Back->Font()->Style(), TFontStyles{fsUnderline});
+}
+
+// A writer leaves out every property whose value is its declared default, so a new control of
+// each class stores none of the properties that the class adds: each default is the value a new
+// control has. The folder tree's ObjectTypes is the one that differs, so that an empty set
+// chosen in a designer is not stored.
+TEST_F(ControlLayout, ANewControlHasTheDeclaredDefaultOfEveryPublishedProperty) {
+  const TClassInfo* const Classes[] = {
+      &TTexturedPanel::StaticClass(),     &THyperLabel::StaticClass(),
+      &TDirectoryTreeView::StaticClass(), &TNewScrollBar::StaticClass(),
+      &TCheckBoxEx::StaticClass(),        &THistoryComboBox::StaticClass(),
+      &TFontControl::StaticClass(),       &TProgressPanel::StaticClass(),
+      &TMyStringGrid::StaticClass()};
+  for (const TClassInfo* Class : Classes) {
+    SCOPED_TRACE(Class->Name());
+    TComponent* Fresh = Class->Create(&Written);
+    std::vector<std::string> Differing;
+    for (const auto& Prop : Class->Properties()) {
+      if (Class->Parent()->FindAnyProperty(Prop->Name()) || !Prop->HasDefault() ||
+          Prop->GetValue(Fresh) == Prop->DefaultValue())
+        continue;
+      Differing.push_back(Prop->Name());
+    }
+    const std::vector<std::string> Expected = Class == &TDirectoryTreeView::StaticClass()
+                                                  ? std::vector<std::string>{"ObjectTypes"}
+                                                  : std::vector<std::string>{};
+    EXPECT_EQ(Differing, Expected);
+  }
 }
 
 TEST_F(ControlLayout, RegisterPutsEachControlOnThePaletteAdditional) {

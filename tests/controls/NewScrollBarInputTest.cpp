@@ -417,6 +417,20 @@ TEST_F(ScrollBarInput, APointerLostInsideAHandlerEndsThePressAfterTheStep) {
   }
 }
 
+// An error raised by a handler reaches the caller of the step; the bar is none the worse, and a
+// pointer lost afterwards still ends the press.
+TEST_F(ScrollBarInput, AHandlerThatRaisesLeavesTheBarAbleToEndThePress) {
+  Send({Press, 80, 8});
+  ASSERT_EQ(Calls, (TScrollCalls{{scPosition, 60}}));
+  Bar->OnScroll = [](TObject*, TScrollCode, int&) { throw Exception("refused"); };
+  EXPECT_THROW(Send({Tick}), Exception);
+  RecordScrolls(Bar, Calls);
+  Calls.clear();
+  Send({Cancel});
+  EXPECT_EQ(Calls, (TScrollCalls{{scEndScroll, 60}}));
+  EXPECT_FALSE(TimerRunning(123));
+}
+
 TEST_F(ScrollBarInput, APointerLostInOnMouseDownStopsTheTimerJustStarted) {
   bool TimerWasRunning = false;
   Bar->OnMouseDown = [this, &TimerWasRunning](TObject*, TMouseButton, TShiftState, int, int) {

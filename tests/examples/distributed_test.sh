@@ -141,6 +141,22 @@ distributed --counts --fan-in 2 --batch 0 -m 2 -- --counts -m 2
 distributed -- # the plain list, CR LF
 distributed --lf --min-count 2 --fan-in 3 -- --lf --min-count 2
 distributed --counts --sort count --min-count 2 -- --counts --sort count --min-count 2
+# Scores and filters at the last merge give what one run gives: the scores of the counts of
+# every word, and the words of the lists, read as dictionaries, compressed or not.
+mkdir -p lists
+printf 'Crossword\nQuokka;50\nzebra\t3\naardvark'"'"'s\n\nWORDS\n' > lists/setter.txt
+printf 'the\nwords\t2\ngrid\nxylophone;70\n' | gzip -n > lists/common.txt.gz
+grep -qx 'xylophone;.*' <("$cli" --scores --lf -- "${inputs[@]}") ||
+  fail "gleaner-cli --scores gives no 'xylophone;SCORE'"
+distributed --scores --fan-in 2 --batch 0 -- --scores
+distributed --scores --lf --sort count --min-score 90 --max 6 -- \
+  --scores --lf --sort count --min-score 90 --max 6
+distributed --counts --lf --exclude lists/setter.txt --exclude lists/common.txt.gz -- \
+  --counts --lf --exclude lists/setter.txt --exclude lists/common.txt.gz
+distributed --scores --lf --only lists/setter.txt --only lists/common.txt.gz --fan-in 3 -- \
+  --scores --lf --only lists/setter.txt --only lists/common.txt.gz
+[[ $("$cli" --lf --only lists/setter.txt -- "${inputs[@]}") == $'crossword\nquokka\nwords\nzebra' ]] ||
+  fail "gleaner-cli --only does not keep the words of the list"
 
 # A gleaner-cli that fails on a worker fails the run with its message and status, and leaves
 # no output behind.
@@ -160,6 +176,27 @@ grep -qxF -f expected-error.txt actual-error.txt || {
 [[ ! -e failed.txt ]] || fail "a failing run leaves its output file"
 ! compgen -G '.gleaner-*' > /dev/null || fail "a failing run leaves a scratch file"
 echo "a failure on a worker fails the run"
+
+# So does a list of --only that holds a line that is no word, with gleaner-cli's message and
+# status; a list that is missing fails the run before any work.
+status=0
+"$cli" --only "$PWD/inputs/story.txt" -- inputs/page.html 2> expected-error.txt || status=$?
+((status == 2)) || fail "gleaner-cli exits with $status on a text given as a list"
+actual_status=0
+"$python" "$script" --cli "$cli" --workers 2 --only inputs/story.txt -o failed.txt inputs \
+  2> actual-error.txt || actual_status=$?
+((actual_status == status)) || fail "a bad list exits with $actual_status, gleaner-cli with $status"
+grep -qxF -f expected-error.txt actual-error.txt ||
+  fail "a bad list is not reported as gleaner-cli reports it: $(cat actual-error.txt)"
+[[ ! -e failed.txt ]] || fail "a run with a bad list leaves its output file"
+actual_status=0
+"$python" "$script" --cli "$cli" --workers 2 --exclude lists/missing.txt -o failed.txt inputs \
+  2> actual-error.txt || actual_status=$?
+((actual_status == 2)) || fail "a missing list exits with $actual_status"
+grep -qF "cannot open '$PWD/lists/missing.txt': No such file or directory" actual-error.txt ||
+  fail "a missing list is not named: $(cat actual-error.txt)"
+[[ ! -e failed.txt ]] || fail "a run with a missing list leaves its output file"
+echo "a bad list and a missing list fail the run"
 
 # So does a damaged archive, with gleaner-cli's status and the archive's name.
 head -c 2000 inputs/bundle.tar > damaged.tar

@@ -8,6 +8,7 @@
 
 #include "controls/DirectoryTreeView.h"
 #include "gallery/DirectoryTreeViewPage.h"
+#include "gallery/PropertyInspector.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -59,10 +60,28 @@ class TreePage : public testing::Test {
     return nullptr;
   }
 
+  // Scrolls the column, as the user does, until Control is in view.
+  void Reveal(const TControl* Control) {
+    if (auto* Inspector = FirstIn<gallery::TPropertyInspector>(Sheet)) {
+      Inspector->ScrollInView(Control);
+      platform_detail::ProcessEvents();
+    }
+  }
+  template <class T>
+  static T* FirstIn(TWinControl* Parent) {
+    for (int I = 0; I < Parent->ControlCount(); ++I) {
+      if (auto* Found = dynamic_cast<T*>(Parent->Controls(I))) return Found;
+      if (auto* Win = dynamic_cast<TWinControl*>(Parent->Controls(I)))
+        if (T* Found = FirstIn<T>(Win)) return Found;
+    }
+    return nullptr;
+  }
+
   // Clicks the check box of Caption, as the user does, and gives whether it is checked then.
   bool Toggle(const std::string& Caption) {
     auto* Box = Captioned<TCheckBox>(Caption);
     if (!Box) return false;
+    Reveal(Box);
     platform_detail::SendMouse(Box, platform_detail::TMouseAction::Press, 6, 8);
     platform_detail::SendMouse(Box, platform_detail::TMouseAction::Release, 6, 8);
     platform_detail::ProcessEvents();
@@ -74,6 +93,7 @@ class TreePage : public testing::Test {
   T* Field(const std::string& Caption) {
     TLabel* Label = Captioned<TLabel>(Caption);
     if (!Label) return nullptr;
+    Reveal(Label);
     const int Middle = Label->Top() + Label->Height() / 2;
     TWinControl* Row = Label->Parent();
     for (int I = 0; I < Row->ControlCount(); ++I)
@@ -94,14 +114,19 @@ class TreePage : public testing::Test {
     platform_detail::ProcessEvents();
   }
 
-  // Chooses the entry after the shown one of the choice labelled Caption, with the keyboard.
-  void ChooseNext(const std::string& Caption) {
+  // Chooses the entry Item of the choice labelled Caption with the arrow keys, as the user does.
+  void Choose(const std::string& Caption, const AnsiString& Item) {
     auto* Combo = Field<TComboBox>(Caption);
     if (!Combo) return;
+    const int Wanted = Combo->Items()->IndexOf(Item);
+    ASSERT_GE(Wanted, 0) << Item;
     Combo->SetFocus();
     platform_detail::ProcessEvents();
-    platform_detail::SendKey(VK_DOWN);
-    platform_detail::ProcessEvents();
+    const unsigned short Key = Wanted > Combo->ItemIndex() ? VK_DOWN : VK_UP;
+    for (int Step = 0; Step < 100 && Combo->ItemIndex() != Wanted; ++Step) {
+      platform_detail::SendKey(Key);
+      platform_detail::ProcessEvents();
+    }
   }
 
   bool Logged(const std::string& Line) {
@@ -194,9 +219,9 @@ TEST_F(TreePage, EachOwnerControlSetsItsProperty) {
   EXPECT_EQ(Tree->Indent(), 30);
   TypeAndEnter(Field<TEdit>("Font.Height"), "-18");
   EXPECT_EQ(Tree->Font()->Height(), -18);
-  ChooseNext("BorderStyle");
+  Choose("BorderStyle", "bsNone");
   EXPECT_EQ(Tree->BorderStyle(), bsNone);
-  ChooseNext("Color");
+  Choose("Color", "clInfoBk");
   EXPECT_EQ(Tree->Color(), clInfoBk);
 }
 

@@ -151,7 +151,7 @@ TEST_F(Layout, MainWindowControlsHaveTheirSettings) {
   EXPECT_EQ(F->SaveDialog->Options(),
             (TOpenOptions{ofOverwritePrompt, ofHideReadOnly, ofPathMustExist, ofEnableSizing}));
   EXPECT_EQ(F->Timer1->Interval(), 100u);
-  EXPECT_TRUE(F->Timer1->Enabled());
+  EXPECT_TRUE(MainTimerEnabled);
 }
 
 TEST_F(Layout, HelpWindowHasItsBorderTextAndTimer) {

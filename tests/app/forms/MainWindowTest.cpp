@@ -256,6 +256,7 @@ TEST_F(MainWindow, TheSaveDialogRefusesAMissingFolderAndAsksBeforeReplacingAFile
 
 TEST_F(MainWindow, WhileTheFailureMessageIsUpTheMainWindowTakesInputAndItsTimerTicks) {
   SetMessageBoxHandler({});  // the real box, owned by no window
+  MainForm1->Timer1->SetEnabled(true);
   MainForm1->Memo1->SetText("Apple pear");
   MainForm1->Edit2->SetText(Path("missing/words.txt"));
   MainTick();

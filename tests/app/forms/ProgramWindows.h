@@ -40,6 +40,10 @@ class ProgramWindows : public testing::Test {
     MainForm1 = new TMainForm1(Application);
     HelpForm1 = new THelpForm1(Application);
     AboutForm1 = new TAboutForm1(Application);
+    // The main window's timer is held, and a test ticks it with MainTick: a tick that came when
+    // a slow or busy machine let it would disable Convert and move the focus mid-test.
+    MainTimerEnabled = MainForm1->Timer1->Enabled();
+    MainForm1->Timer1->SetEnabled(false);
     MainForm1->Show();
     platform_detail::ProcessEvents();
     // Every window shown on the offscreen platform takes the activation, the help window too;
@@ -60,6 +64,8 @@ class ProgramWindows : public testing::Test {
 
   // One tick of the main window's timer, as the event loop delivers it every 100 ms.
   static void MainTick() { MainForm1->Timer1->OnTimer(MainForm1->Timer1); }
+  // Whether the layout made the main window's timer run.
+  bool MainTimerEnabled = false;
 
   static void Click(TControl* Control) {
     using platform_detail::TMouseAction;

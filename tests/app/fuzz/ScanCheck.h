@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -179,6 +180,15 @@ inline std::string Check(const std::vector<std::string_view>& inputs, std::int32
 using Counts = std::map<std::string, std::uint64_t>;
 
 // The words and counts of a counted list, which must be in order.
+// A counted list of the words and counts, in the order given.
+inline gleaner::WordList CountedList(
+    const std::vector<std::pair<std::string, std::uint64_t>>& entries) {
+  gleaner::WordList list;
+  list.MarkCounted();
+  for (const auto& [word, count] : entries) list.Append(word, count);
+  return list;
+}
+
 inline Counts CountsOf(const gleaner::WordList& list) {
   Counts counts;
   if (!list.Counted()) return {{"(a list without counts)", 0}};
