@@ -4,9 +4,12 @@
 // one chunk a thread however large the file.
 //
 // A file that shrinks while it is mapped has pages that are no longer there, and reading them
-// raises SIGBUS. The first mapping installs a handler that maps zero pages over what is gone of
-// a mapped file, so that the file reads as zero bytes past its new end (which separate words)
-// and the scan ends cleanly; a SIGBUS anywhere else goes to the handler that was there before.
+// raises SIGBUS. The first mapping installs a handler, once for the process, that maps zero
+// pages over what is gone of a file mapped here (and not yet unmapped), so that the file reads
+// as zero bytes past its new end (which separate words) and the scan ends cleanly. Every other
+// SIGBUS (a fault elsewhere, one that is not a missing page, a signal sent by a process) goes to
+// the disposition that was there before: its handler, or the default action. Where a program
+// has set a SIGBUS handler of its own since, files are no longer mapped but read with pread.
 #pragma once
 
 #include <cstddef>

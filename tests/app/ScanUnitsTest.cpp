@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "app/conversion/ByteClass.h"
@@ -263,6 +266,130 @@ TEST_F(FileChunks, AMappedFileThatShrankReadsZerosPastItsEnd) {
   EXPECT_EQ(bytes.substr(0, 100), text.substr(0, 100));
   EXPECT_EQ(bytes.substr(100), std::string(text.size() - 100, '\0'));
   EXPECT_TRUE(map.Shrank());
+}
+
+// The handler that mends a mapped file's lost pages acts on those alone. Each case runs in a
+// process of its own, with a SIGBUS disposition of its own set before the first file is mapped,
+// while a file mapped here is being read: a fault in a mapping of somebody else's, one in a
+// mapping made where a mapped file was unmapped, and a SIGBUS that a process sent go to that
+// disposition, as they would without the handler.
+namespace bus_errors {
+
+enum class Before { kDefault, kIgnored, kHandler, kInfoHandler };
+enum class Cause { kForeignMapping, kWhereAMappedFileWas, kSent };
+constexpr int kHandled = 7;
+
+void Handler(int) { ::_exit(kHandled); }
+void InfoHandler(int, siginfo_t* info, void*) {
+  ::_exit(info->si_code == BUS_ADRERR || info->si_code == SI_TKILL ? kHandled : 1);
+}
+
+// A file of `size` bytes, open for reading; `path` may be cut short.
+int OpenFileOf(std::size_t size, std::string& path) {
+  char name[] = "/tmp/bus-errors-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0 || ::ftruncate(fd, off_t(size)) != 0) std::abort();
+  const std::string text(size, 'q');
+  if (::pwrite(fd, text.data(), size, 0) != ssize_t(size)) std::abort();
+  path = name;
+  return fd;
+}
+
+void Set(Before before) {
+  struct sigaction action {};
+  ::sigemptyset(&action.sa_mask);
+  switch (before) {
+    case Before::kDefault:
+      action.sa_handler = SIG_DFL;
+      break;
+    case Before::kIgnored:
+      action.sa_handler = SIG_IGN;
+      break;
+    case Before::kHandler:
+      action.sa_handler = Handler;
+      break;
+    case Before::kInfoHandler:
+      action.sa_sigaction = InfoHandler;
+      action.sa_flags = SA_SIGINFO;
+      break;
+  }
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+// Reads a mapping of a file that has been cut to nothing: SIGBUS.
+void ReadLostPage(int fd, const std::string& path, std::size_t size) {
+  auto* bytes = static_cast<volatile char*>(::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0));
+  if (bytes == MAP_FAILED || ::truncate(path.c_str(), 0) != 0) std::abort();
+  (void)bytes[size / 2];
+}
+
+void ReadWhile(Before before, Cause cause) {
+  constexpr std::size_t kSize = 8 * 4096;
+  Set(before);
+  std::string scannedPath, otherPath;
+  const int scanned = OpenFileOf(kSize, scannedPath);
+  const int other = OpenFileOf(kSize, otherPath);
+  ::unlink(scannedPath.c_str());
+  const conversion::MappedFile live(scanned, kSize);
+  if (!live.Mapped()) std::abort();
+  switch (cause) {
+    case Cause::kForeignMapping:
+      ReadLostPage(other, otherPath, kSize);
+      break;
+    case Cause::kWhereAMappedFileWas: {
+      // Mapped and unmapped again: a mapping of the same size is likely made where it was.
+      { const conversion::MappedFile gone(other, kSize); }
+      ReadLostPage(other, otherPath, kSize);
+      break;
+    }
+    case Cause::kSent:
+      ::raise(SIGBUS);
+      break;
+  }
+  ::unlink(otherPath.c_str());
+  // The mapped file was read whole throughout.
+  for (char c : live.Bytes())
+    if (c != 'q') ::_exit(2);
+  ::_exit(0);
+}
+
+}  // namespace bus_errors
+
+TEST(BusErrors, OnlyAMappedFilesLostPagesAreMended) {
+  using namespace bus_errors;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto killed = ::testing::KilledBySignal(SIGBUS);
+  const auto handled = ::testing::ExitedWithCode(kHandled);
+  const auto ignored = ::testing::ExitedWithCode(0);
+  for (Cause cause : {Cause::kForeignMapping, Cause::kWhereAMappedFileWas, Cause::kSent}) {
+    SCOPED_TRACE(int(cause));
+    EXPECT_EXIT(ReadWhile(Before::kDefault, cause), killed, "");
+    EXPECT_EXIT(ReadWhile(Before::kHandler, cause), handled, "");
+    EXPECT_EXIT(ReadWhile(Before::kInfoHandler, cause), handled, "");
+    // An ignored SIGBUS that a process sent stays ignored; a fault ends the process all the same.
+    if (cause == Cause::kSent)
+      EXPECT_EXIT(ReadWhile(Before::kIgnored, cause), ignored, "");
+    else
+      EXPECT_EXIT(ReadWhile(Before::kIgnored, cause), killed, "");
+  }
+}
+
+// A program that sets a SIGBUS handler of its own after a file was mapped has its files read
+// with pread from then on, since a file that shrank under a mapping would now end it.
+TEST(BusErrors, NoFileIsMappedOnceTheHandlerIsReplaced) {
+  std::string path;
+  const int fd = bus_errors::OpenFileOf(4096, path);
+  ::unlink(path.c_str());
+  EXPECT_TRUE(conversion::MappedFile(fd, 4096).Mapped());
+  struct sigaction ours {
+  }, theirs{};
+  theirs.sa_handler = bus_errors::Handler;
+  ::sigemptyset(&theirs.sa_mask);
+  ASSERT_EQ(::sigaction(SIGBUS, &theirs, &ours), 0);
+  EXPECT_FALSE(conversion::MappedFile(fd, 4096).Mapped());
+  ASSERT_EQ(::sigaction(SIGBUS, &ours, nullptr), 0);
+  EXPECT_TRUE(conversion::MappedFile(fd, 4096).Mapped());
+  ::close(fd);
 }
 
 // A descriptor open only for writing is not mapped; its chunks are read, and reading them fails.
