@@ -38,6 +38,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           wamerican           # /usr/share/dict/words: bench/run.sh's --only, a word-set test
           clang               # the fuzz preset's compiler
           libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes of Debian's clang
+          linux-perf          # perf: where the scan's time goes, on one thread and on all
+          time                # /usr/bin/time: the peak memory that the benchmarks show
           )
 
 install_missing() {

@@ -1,5 +1,6 @@
 # Shared by the benchmark scripts: the build, the corpora and the measurements. Sourced from
-# the repository's root, after size_mb, runs and size are set.
+# the repository's root, after size_mb, runs and size are set (and zipf_mb, the size of the
+# made-up corpus, 200 MB when not set).
 # Environment: GLEANER_BENCH_BUILD, the build folder (default build/bench).
 
 build=${GLEANER_BENCH_BUILD:-build/bench}
@@ -13,16 +14,18 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLEANER_CONVERSION_ONLY=ON \
   -DGLEANER_BUILD_TESTS=OFF -DGLEANER_BUILD_BENCH=ON -DGLEANER_BUILD_PROGRAMS=ON >/dev/null
-cmake --build "$build" --target gleaner-cli gleaner-make-corpus >/dev/null
+cmake --build "$build" --target gleaner-cli gleaner-make-corpus gleaner-scan-phase >/dev/null
 cli=$build/cli/gleaner-cli
+scan_phase=$build/bench/gleaner-scan-phase
 
 # Corpora are kept in bench/out/ for the next run: a made-up one (Zipf-distributed words from a
-# vocabulary of 500,000, in mixed case, punctuation, HTML tags and references) and a real one
-# (the documents under /usr/share/doc and /usr/share/common-licenses, repeated to size).
-zipf=$out/zipf-${size_mb}MB.txt
+# vocabulary of 500,000, in mixed case, punctuation, HTML tags and references, of zipf_mb) and a
+# real one (the documents under /usr/share/doc and /usr/share/common-licenses, repeated to size).
+zipf_mb=${zipf_mb:-200}
+zipf=$out/zipf-${zipf_mb}MB.txt
 if [[ ! -s $zipf ]]; then
   echo "making $zipf"
-  "$build/bench/gleaner-make-corpus" "$size" >"$zipf"
+  "$build/bench/gleaner-make-corpus" "$((zipf_mb * 1000000))" >"$zipf"
 fi
 
 real=$out/real-${size_mb}MB.txt
@@ -66,6 +69,25 @@ measure() {
   printf '  %-36s %8.3f s %8.0f MB/s %8.1f MB peak' "$name" "$wall" \
     "$(awk -v s="$size" -v t="$wall" 'BEGIN { print (t > 0 ? s / 1e6 / t : 0) }')" \
     "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+}
+
+# locale_env NAME: the environment, for env, that runs a command in the locale NAME (C, or a
+# UTF-8 locale such as en_US.UTF-8); a locale the system has not got is built into
+# bench/out/locales with localedef (Debian package 'locales'). Says so when it cannot be.
+locale_env() {
+  local name=$1 folder=$PWD/$out/locales
+  if [[ $name == C || -z $(LC_ALL=$name locale 2>&1 >/dev/null) ]]; then
+    echo "LC_ALL=$name"
+    return
+  fi
+  if [[ ! -d $folder/$name ]]; then
+    mkdir -p "$folder"
+    localedef -i "${name%%.*}" -f UTF-8 "$folder/$name" >/dev/null 2>&1 || true
+  fi
+  if [[ -n $(LOCPATH=$folder LC_ALL=$name locale 2>&1 >/dev/null) ]]; then
+    echo "the locale $name cannot be made here (localedef, Debian package 'locales')" >&2
+  fi
+  echo "LOCPATH=$folder LC_ALL=$name"
 }
 
 # ratio A B: A / B with two decimals.

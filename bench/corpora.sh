@@ -4,9 +4,10 @@
 #   - the corpus compressed with gzip and with zstd, read by gleaner-cli, against the
 #     decompressor piped into gleaner-cli and into the usual tr | sort -u pipeline;
 #   - word counts, against tr | sort | uniq -c;
-#   - the merge of the lists of 16 parts of the corpus, against sort -m -u (and, with counts,
-#     against sort -m | uniq -c, which counts the lists that hold each word as --merge --counts
-#     does for lists without counts);
+#   - the merge of the lists of 16 parts of the corpus, against sort -m -u in the C locale and
+#     in en_US.UTF-8 (target: at least as fast), and, with counts, against sort -m | uniq -c,
+#     which counts the lists that hold each word as --merge --counts does for lists without
+#     counts;
 #   - a tar archive of 50,000 small members, against tar -xO, which unpacks them to standard
 #     output (target: within 3x);
 #   - the peak memory of inputs of one run of 256 MB without a place to cut: a word, and the
@@ -14,7 +15,8 @@
 #   bench/corpora.sh [SIZE_MB] [RUNS]   corpus size in megabytes (default 1000), runs of each
 #                                       measurement (default 5; the pipelines at most 3); medians
 # Needs gzip and zstd (Debian packages gzip and zstd) to make the compressed corpora, which are
-# kept in bench/out/ with the others, and GNU tar.
+# kept in bench/out/ with the others, GNU tar, and the locales package for en_US.UTF-8, which
+# is built into bench/out/ where the system has not got it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,12 +94,15 @@ counted=("$parts"/part??.counts)
 # MB/s of the lists from here on.
 size=$(cat "${lists[@]}" | wc -c)
 echo "merge of 16 lists ($(cat "${lists[@]}" | wc -l) lines, $size bytes)"
-measure "gleaner-cli --merge" "$runs" "$cli" --merge --lf "${lists[@]}"
-own=$wall
-echo
-measure "sort -m -u" "$runs" env LC_ALL=C sort -m -u "${lists[@]}"
-printf '   %6.2fx gleaner-cli --merge\n' "$(ratio "$wall" "$own")"
-same "gleaner-cli --merge" "sort -m -u"
+for locale in C en_US.UTF-8; do
+  read -ra env <<<"$(locale_env "$locale")"
+  measure "gleaner-cli --merge ($locale)" "$runs" env "${env[@]}" "$cli" --merge --lf "${lists[@]}"
+  own=$wall
+  echo
+  measure "sort -m -u ($locale)" "$runs" env "${env[@]}" sort -m -u "${lists[@]}"
+  printf '   %6.2fx gleaner-cli --merge (target: at least 1x)\n' "$(ratio "$wall" "$own")"
+  same "gleaner-cli --merge ($locale)" "sort -m -u ($locale)"
+done
 measure "gleaner-cli --merge --counts" "$runs" "$cli" --merge --counts --lf "${lists[@]}"
 own=$wall
 echo

@@ -3,8 +3,10 @@
 # and the pipeline a Unix user would write for the same job; and --only against the system's
 # dictionary (/usr/share/dict/words, Debian's wamerican) beside `comm -12` of the plain list and
 # the dictionary's words, sorted.
-#   bench/run.sh [SIZE_MB] [RUNS]   corpus size in megabytes (default 1000), runs of each
-#                                   measurement (default 5; the pipeline at most 3); medians
+#   bench/run.sh [SIZE_MB] [RUNS] [ZIPF_MB]   size of the real corpus in megabytes (default
+#                                             1000), runs of each measurement (default 5; the
+#                                             pipeline at most 3), size of the made-up corpus of
+#                                             500,000 words (default 200); medians
 # Environment: GLEANER_BENCH_BUILD, the build folder (default build/bench). The corpora are
 # those of bench/common.sh, kept in bench/out/.
 set -euo pipefail
@@ -12,6 +14,7 @@ cd "$(dirname "$0")/.."
 
 size_mb=${1:-1000}
 runs=${2:-5}
+zipf_mb=${3:-200}
 size=$((size_mb * 1000000))
 source bench/common.sh
 
@@ -24,9 +27,14 @@ if [[ -r $dictionary ]]; then
 else
   echo "no $dictionary (Debian package wamerican): --only is not timed"
 fi
-echo "corpus size ${size_mb} MB, $cores cores, medians of $runs runs"
+echo "real corpus ${size_mb} MB, made-up corpus ${zipf_mb} MB, $cores cores, medians of $runs runs"
 echo "load before: $(uptime | sed 's/.*load average/load average/')"
 for corpus in "$real" "$zipf"; do
+  if [[ $corpus == "$real" ]]; then
+    size=$((size_mb * 1000000)) kind=real one_target=2.5 cat_target=1.0
+  else
+    size=$((zipf_mb * 1000000)) kind=Zipf one_target=1.5 cat_target=0.5
+  fi
   echo "$(basename "$corpus")"
   # What cat reads from the page cache, written nowhere.
   sink=/dev/null measure cat "$runs" cat "$corpus"
@@ -44,17 +52,27 @@ for corpus in "$real" "$zipf"; do
       *) all=$wall ;;
     esac
   done
+  # cat again, right after, so that a host that slows down in between shows.
+  sink=/dev/null measure cat "$runs" cat "$corpus"
+  echo
+  cat_wall=$(awk -v a="$cat_wall" -v b="$wall" 'BEGIN { print (a < b ? a : b) }')
   measure "gleaner-cli -j $cores (stdin)" "$runs" bash -c 'cat "$1" | "$0" --lf -j "$2"' \
     "$cli" "$corpus" "$cores"
   printf '   %6.1fx the pipeline\n' "$(ratio "$pipeline_wall" "$wall")"
+  # The scan alone, without the sort and the output that follow it.
+  scan_one=$("$scan_phase" "$corpus" 1 "$runs" | cut -d' ' -f1)
+  scan_all=$("$scan_phase" "$corpus" "$cores" "$runs" | cut -d' ' -f1)
   printf '  words: gleaner-cli %s, pipeline %s (the pipeline keeps tag and reference names)\n' \
     "$(wc -l <"$out/result-gleaner-cli -j 1.txt")" "$(wc -l <"$out/result-pipeline.txt")"
   cmp -s "$out/result-gleaner-cli -j 1.txt" "$out/result-gleaner-cli -j $cores.txt" ||
     echo "  MISMATCH between -j 1 and -j $cores" >&2
   echo "  one thread: $(awk -v s="$size" -v t="$one" 'BEGIN { printf "%.2f", s / 1e9 / t }') GB/s" \
-    "(targets: 1.2 GB/s on real text, 0.5 GB/s on the Zipf corpus)"
+    "(target on $kind text: $one_target GB/s)"
   echo "  two threads: $(ratio "$one" "$two")x one thread (target: 1.9x)"
-  echo "  $cores threads: $(ratio "$cat_wall" "$all")x the speed of cat (target: 0.75x)"
+  echo "  $cores threads: $(ratio "$cat_wall" "$all")x the speed of cat, the faster of its two" \
+    "(target on $kind text: ${cat_target}x)"
+  echo "  scan phase: $cores threads $(ratio "$scan_one" "$scan_all")x one thread" \
+    "($scan_one s against $scan_all s; target: 12x)"
   if [[ -r $dictionary ]]; then
     measure "gleaner-cli -j $cores --only" "$runs" "$cli" --lf -j "$cores" --only "$dictionary" \
       "$corpus"

@@ -94,11 +94,13 @@ std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   return got;
 }
 
-// The bytes of a file from `base` on, read into a buffer as far as they are needed.
+// The bytes of a file from `base` on, read into a buffer as far as they are needed, or found
+// where the file is mapped.
 class FileWindow {
  public:
-  FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer)
-      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer) {}
+  FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer,
+             const char* mapped)
+      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer), mapped_(mapped) {}
 
   // Reads on until the window holds the file up to `end` or the file ends; false when it ends
   // first.
@@ -107,6 +109,10 @@ class FileWindow {
     if (base_ + got_ >= end) return true;
     if (ended_) return false;
     const auto want = std::size_t(end - base_);
+    if (mapped_ != nullptr) {
+      got_ = want;
+      return true;
+    }
     buffer_.Reserve(want);
     const std::size_t more = ReadAt(fd_, base_ + got_, want - got_, buffer_.Data() + got_);
     got_ += more;
@@ -132,9 +138,8 @@ class FileWindow {
       const std::uint64_t decided = std::min(
           {last + 1, fileSize_, base_ + got_ - std::min<std::uint64_t>(got_, kReferenceReach)});
       const std::uint64_t to = std::max(decided, x + 1);
-      const std::uint64_t cut =
-          base_ + FindCut(BytesOf(buffer_.Data()), got_, std::size_t(x - base_),
-                          std::size_t(to - base_), true);
+      const std::uint64_t cut = base_ + FindCut(BytesOf(Data()), got_, std::size_t(x - base_),
+                                                std::size_t(to - base_), true);
       if (cut < to) return cut;
       x = to;
     }
@@ -147,7 +152,7 @@ class FileWindow {
   // `begin`, when a chunk may be cut there; kNone otherwise.
   std::uint64_t RunStart(std::uint64_t at, std::uint64_t begin) const {
     if (at >= base_ + got_) return kNone;
-    const Byte* bytes = BytesOf(buffer_.Data());
+    const Byte* bytes = BytesOf(Data());
     const auto Letter = [&](std::uint64_t x) { return IsLetter(bytes[std::size_t(x - base_)]); };
     if (!Letter(at - 1) || !Letter(at)) return kNone;
     std::uint64_t start = at - 1;
@@ -159,14 +164,18 @@ class FileWindow {
   // Where the bytes held end: the file's end, where it shrank.
   std::uint64_t End() const { return base_ + got_; }
   std::string_view Text(std::uint64_t begin, std::uint64_t end) const {
-    return {buffer_.Data() + (begin - base_), std::size_t(end - begin)};
+    return {Data() + (begin - base_), std::size_t(end - begin)};
   }
 
  private:
+  // The byte at base_.
+  const char* Data() const { return mapped_ != nullptr ? mapped_ + base_ : buffer_.Data(); }
+
   int fd_;
   std::uint64_t fileSize_;
   std::uint64_t base_;
   ByteBuffer& buffer_;
+  const char* mapped_;
   std::size_t got_ = 0;
   bool ended_ = false;
 };
@@ -174,20 +183,22 @@ class FileWindow {
 }  // namespace
 
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer) {
+                        ByteBuffer& buffer, const char* mapped) {
   // Bytes past the chunk's nominal end, read with it to find the cut that ends it.
   constexpr std::size_t kLookahead = 4096;
   const std::uint64_t from = std::uint64_t(index) * size;
   if (from >= fileSize) return {};
   const std::uint64_t nominalEnd = std::min<std::uint64_t>(from + size, fileSize);
   // The bytes before the chunk that a reference over its first cut may begin in.
-  FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer);
+  FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer,
+                    mapped);
   window.Reach(nominalEnd + kLookahead);
 
   // The chunk before ends, and this one starts, at the first cut after its nominal start; where
   // there is none up to the next chunk's start, this chunk is empty.
   std::uint64_t begin = 0;
-  if (index > 0 && (begin = window.FirstCut(from, nominalEnd)) == FileWindow::kNone) return {};
+  if (index > 0 && (begin = window.FirstCut(from, nominalEnd)) == FileWindow::kNone)
+    return {{}, kNoRun, window.End()};
   // Only a run of letters goes on this far past the nominal end without a place to cut.
   const std::uint64_t far = nominalEnd + std::max<std::uint64_t>(size, kLookahead);
   std::uint64_t end = fileSize;
@@ -195,11 +206,11 @@ FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::
     end = window.FirstCut(nominalEnd, std::min(far, fileSize));
     if (end == FileWindow::kNone) {
       if (const std::uint64_t run = window.RunStart(far, begin); run != FileWindow::kNone)
-        return {window.Text(begin, run), run};
+        return {window.Text(begin, run), run, window.End()};
       end = window.FirstCut(far, fileSize);
     }
   }
-  return {window.Text(begin, std::max(begin, std::min(end, window.End())))};
+  return {window.Text(begin, std::max(begin, std::min(end, window.End()))), kNoRun, window.End()};
 }
 
 std::string_view ReadRun(int fd, std::uint64_t from, bool keep, ByteBuffer& buffer,

@@ -41,17 +41,20 @@ std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last);
 // when there is none. The chunk ends with the run, which ReadRun reads once the scan knows
 // whether it is inside a tag.
 constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
+// `reached`: the end of the bytes of the file looked at to find the chunk's ends.
 struct FileChunk {
   std::string_view text;
   std::uint64_t run = kNoRun;
+  std::uint64_t reached = 0;
 };
 
 // The chunk `index` of chunks of about `size` bytes of an open file: the bytes from the first cut
 // after index * size to the first cut after the next chunk's start, read with pread into
-// `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
-// Throws std::system_error when reading fails.
+// `buffer`, which grows where a chunk must; or, where the file is mapped at `mapped`
+// (MappedFile.h), found where they are. A file that ends early (it shrank) ends there. Throws
+// std::system_error when reading fails.
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer);
+                        ByteBuffer& buffer, const char* mapped = nullptr);
 
 // The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
 // read into `buffer` and given in lower case; otherwise only read past, with little memory.

@@ -52,7 +52,11 @@ std::vector<Path> MakePaths() {
 #if defined(GLEANER_HAVE_X86_VECTORS)
   paths.push_back({VectorCode::Sse2, ClassifySse2});
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) paths.push_back({VectorCode::Avx2, ClassifyAvx2});
+  // The scan that goes with the AVX2 path uses the bit instructions of the processors that have
+  // it (Scanner.h).
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
+    paths.push_back({VectorCode::Avx2, ClassifyAvx2});
 #endif
   return paths;
 }

@@ -1,10 +1,10 @@
-// The SSE2 and AVX2 paths of Classify. The AVX2 one is compiled for that instruction set alone
-// (a target attribute), and runs only where the processor has it.
+// The SSE2 and AVX2 paths of Classify; the AVX2 one classifies each block as the scan compiled
+// for AVX2 does (ClassifyX86.h).
 #include "app/conversion/Classify.h"
 
-#if defined(GLEANER_HAVE_X86_VECTORS)
+#include "app/conversion/ClassifyX86.h"
 
-#include <immintrin.h>
+#if defined(GLEANER_HAVE_X86_VECTORS)
 
 namespace gleaner::conversion {
 
@@ -19,17 +19,6 @@ inline unsigned LetterBits16(__m128i v) {
 
 inline unsigned EqualBits16(__m128i v, char c) {
   return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
-}
-
-[[gnu::target("avx2")]] inline std::uint64_t LetterBits32(__m256i v) {
-  const __m256i offset =
-      _mm256_sub_epi8(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-  return std::uint32_t(_mm256_movemask_epi8(
-      _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(25)), offset)));
-}
-
-[[gnu::target("avx2")]] inline std::uint64_t EqualBits32(__m256i v, char c) {
-  return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
 }
 
 }  // namespace
@@ -49,14 +38,7 @@ void ClassifySse2(const Byte* p, std::size_t blocks, BlockMasks* out) {
 }
 
 [[gnu::target("avx2")]] void ClassifyAvx2(const Byte* p, std::size_t blocks, BlockMasks* out) {
-  for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) {
-    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    out[b].letters = LetterBits32(low) | LetterBits32(high) << 32;
-    out[b].opens = EqualBits32(low, '<') | EqualBits32(high, '<') << 32;
-    out[b].closes = EqualBits32(low, '>') | EqualBits32(high, '>') << 32;
-    out[b].amps = EqualBits32(low, '&') | EqualBits32(high, '&') << 32;
-  }
+  for (std::size_t b = 0; b < blocks; ++b, p += kBlockBytes) out[b] = x86::ClassifyBlockAvx2(p);
 }
 
 }  // namespace gleaner::conversion

@@ -11,6 +11,8 @@
 #include "app/conversion/Chunks.h"
 #include "app/conversion/Collation.h"
 #include "app/conversion/GrowthGate.h"
+#include "app/conversion/MappedFile.h"
+#include "app/conversion/References.h"
 #include "app/conversion/Scanner.h"
 #include "app/conversion/TableSink.h"
 #include "app/conversion/WordTable.h"
@@ -27,13 +29,22 @@ InputError::InputError(std::size_t input, int errorNumber)
 
 namespace {
 
-// Text in memory, or a file that is read as it is scanned.
+// Text in memory, or a file that is read as it is scanned, where it is mapped or with pread.
 struct Piece {
   std::string_view text;
   int fd = -1;
   std::uint64_t fileSize = 0;
   std::size_t input = 0;
   bool startsInput = false;
+  const MappedFile* map = nullptr;
+
+  const char* Mapped() const { return map != nullptr ? map->Bytes().data() : nullptr; }
+  // Gives back the pages of a mapped file that chunk `index` of chunks of `size` looked at.
+  void Release(std::size_t index, std::size_t size, const FileChunk& chunk) const {
+    if (map == nullptr) return;
+    const std::uint64_t from = std::uint64_t(index) * size;
+    map->Release(from - std::min<std::uint64_t>(from, kReferenceReach), chunk.reached);
+  }
 
   std::uint64_t Size() const { return fd >= 0 ? fileSize : text.size(); }
   std::size_t Chunks(std::size_t chunkSize) const {
@@ -79,7 +90,8 @@ struct WordCollector::Impl {
       return {piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from)};
     }
     try {
-      return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member]);
+      return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member],
+                           piece.Mapped());
     } catch (const std::system_error& error) {
       throw InputError(piece.input, error.code().value());
     }
@@ -93,9 +105,11 @@ struct WordCollector::Impl {
 
   void Scan(std::span<const Piece> pieces) {
     const std::uint64_t total = Bytes(pieces);
-    // Text has about as many distinct words as a few times the square root of its length; a
-    // table made that large at once does not grow again and again while the threads wait.
-    table->Reserve(std::size_t(8 * std::sqrt(double(total))));
+    // Text has about as many distinct words as a few times the square root of its length, and
+    // a tenth of them or fewer are longer than a short word; a table made that large at once
+    // does not grow again and again while the threads wait.
+    const double root = std::sqrt(double(total));
+    table->Reserve(std::size_t(8 * root), std::size_t(root));
     std::vector<ChunkRef> chunks;
     for (std::size_t p = 0; p < pieces.size(); ++p)
       for (std::size_t k = 0; k < pieces[p].Chunks(chunkSize); ++k) chunks.push_back({p, k});
@@ -150,6 +164,7 @@ struct WordCollector::Impl {
         const FileChunk fetched = Fetch(*piece, chunk.index, 0);
         const std::string_view text = fetched.text;
         ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+        piece->Release(chunk.index, chunkSize, fetched);
         scanned.fetch_add(text.size(), std::memory_order_relaxed);
         if (fetched.run != kNoRun) ScanRun(*piece, fetched.run, inTag, sink, 0);
       }
@@ -205,6 +220,7 @@ struct WordCollector::Impl {
           states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
       if (failure) std::rethrow_exception(failure);
       ScanText(begin, end, state, filter, sink);
+      piece.Release(chunks[i].index, chunkSize, fetched);
       scanned.fetch_add(text.size(), std::memory_order_relaxed);
       if (fetched.run != kNoRun) ScanRun(piece, fetched.run, state, sink, self);
     }
@@ -252,9 +268,14 @@ void WordCollector::ScanInputs(std::span<const std::string_view> inputs) {
 
 void WordCollector::ScanFiles(std::span<const InputFile> files) {
   std::vector<Piece> pieces;
+  std::vector<std::unique_ptr<MappedFile>> maps;
   pieces.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i)
+  maps.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    maps.push_back(std::make_unique<MappedFile>(files[i].fd, files[i].size));
     pieces.push_back({{}, files[i].fd, files[i].size, i, true});
+    if (maps.back()->Mapped()) pieces.back().map = maps.back().get();
+  }
   impl_->Scan(pieces);
 }
 

@@ -72,7 +72,9 @@ class WordCollector {
   // Whole inputs, each starting outside a tag.
   void ScanInputs(std::span<const std::string_view> inputs);
   // An open regular file, read in parts as it is scanned, each part by the thread that scans
-  // it: it needs neither a mapping nor a copy of its whole. `size` is where it ends.
+  // it: found where it lies in the page cache through a read-only mapping, whose pages each part
+  // gives back once scanned, or copied with pread where the file cannot be mapped; it is never
+  // held whole. `size` is where it ends.
   struct InputFile {
     int fd;
     std::uint64_t size;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -64,6 +65,8 @@ class LineReader {
 
   std::uint64_t Number() const { return number_; }
   std::size_t Input() const { return input_; }
+  // Where the bytes held end: a line given by Next may be read past its end up to here.
+  const char* Held() const { return buffer_.data() + buffer_.size(); }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 18;
@@ -121,6 +124,44 @@ std::uint64_t PrefixOf(std::string_view word) {
   return n == 0 ? 0 : prefix << (8 * (8 - n));
 }
 
+// Eight bytes from p, the first the highest, as a number.
+std::uint64_t BigEndianAt(const char* p) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
+// The high bit of each of eight bytes, the first the highest, that is no letter a to z; bytes
+// from 0x80 up are none, and masked before the additions so that no addition carries.
+std::uint64_t NotLetters(std::uint64_t bytes) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t low = bytes & ~kHigh;
+  const std::uint64_t fromA = (low + 0x1f1f1f1f1f1f1f1full) & kHigh;  // at least 'a'
+  const std::uint64_t pastZ = (low + 0x0505050505050505ull) & kHigh;  // above 'z'
+  return ~(fromA & ~pastZ & ~bytes) & kHigh;
+}
+
+// The number of letters a to z that the line starts with, and its prefix (PrefixOf), eight bytes
+// at a time where the bytes up to `held` may be read past the line.
+std::size_t LeadingLetters(std::string_view line, const char* held, std::uint64_t& prefix) {
+  std::size_t letters = 0;
+  prefix = 0;
+  while (letters < line.size() && held - (line.data() + letters) >= 8) {
+    const std::uint64_t bytes = BigEndianAt(line.data() + letters);
+    const std::uint64_t stops = NotLetters(bytes);
+    const std::size_t run =
+        std::min(stops == 0 ? 8 : std::size_t(std::countl_zero(stops)) / 8, line.size() - letters);
+    if (letters == 0) prefix = run == 0 ? 0 : bytes & ~(~std::uint64_t{0} >> (8 * run));
+    letters += run;
+    if (run < 8) return letters;
+  }
+  if (letters == line.size()) return letters;
+  while (letters < line.size() && static_cast<unsigned char>(line[letters] - 'a') < 26) ++letters;
+  prefix = PrefixOf(line.substr(0, letters));
+  return letters;
+}
+
 // The order of two entries: negative, 0 (the same word) or positive.
 int Compare(const Entry& a, const Entry& b, bool byteOrder) {
   if (byteOrder && a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
@@ -129,12 +170,22 @@ int Compare(const Entry& a, const Entry& b, bool byteOrder) {
   return CompareWords(a.word, b.word, byteOrder);
 }
 
-// The word and the count of a line; throws ListLineError.
-Entry Parse(std::string_view line, const LineReader& reader) {
+// The word and the count of a line that is more than a word, or none, whose leading letters
+// have `prefix`; throws ListLineError.
+[[gnu::noinline]] Entry ParseOther(std::string_view line, std::uint64_t prefix,
+                                   const LineReader& reader) {
   const ListLine parsed = ParseListLine(line);
   if (parsed.fault != ListLine::Fault::kNone)
     throw ListLineError(reader.Input(), reader.Number(), ListLineFault(parsed.fault, line));
-  return {parsed.word, parsed.count, PrefixOf(parsed.word)};
+  return {parsed.word, parsed.count, prefix};
+}
+
+// The word and the count of a line; throws ListLineError.
+Entry Parse(std::string_view line, const LineReader& reader) {
+  std::uint64_t prefix;
+  const std::size_t letters = LeadingLetters(line, reader.Held(), prefix);
+  if (letters == line.size() && letters > 0) return {line, 1, prefix};
+  return ParseOther(line, prefix, reader);
 }
 
 std::uint64_t Sum(std::uint64_t a, std::uint64_t b, std::string_view word) {
@@ -285,7 +336,8 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
     cursors.push_back(std::move(gathered));
   }
 
-  // A heap of the cursors that have a word, the first in order at its top.
+  // A heap of the cursors that have a word, the first in order at its top. The cursor that gave
+  // the top's word moves on and sinks to its place, or leaves the heap at its end.
   const auto later = [&](const Cursor* a, const Cursor* b) {
     return Compare(a->current, b->current, byteOrder) > 0;
   };
@@ -293,6 +345,17 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
   for (const auto& cursor : cursors)
     if (cursor->Advance()) heap.push_back(cursor.get());
   std::make_heap(heap.begin(), heap.end(), later);
+  const auto sink = [&] {
+    const std::size_t size = heap.size();
+    Cursor* const top = heap[0];
+    std::size_t at = 0;
+    for (std::size_t child; (child = 2 * at + 1) < size; at = child) {
+      if (child + 1 < size && later(heap[child], heap[child + 1])) ++child;
+      if (!later(top, heap[child])) break;
+      heap[at] = heap[child];
+    }
+    heap[at] = top;
+  };
 
   WordList part;
   part.MarkCounted();
@@ -304,13 +367,13 @@ void ListMerge::Merge(const std::function<void(WordList& part)>& take) {
     const std::string_view word = part[index];
     std::uint64_t count = 0;
     do {
-      std::pop_heap(heap.begin(), heap.end(), later);
-      Cursor* cursor = heap.back();
+      Cursor* cursor = heap.front();
       count = Sum(count, cursor->current.count, word);
-      if (cursor->Advance())
-        std::push_heap(heap.begin(), heap.end(), later);
-      else
+      if (!cursor->Advance()) {
+        heap.front() = heap.back();
         heap.pop_back();
+      }
+      if (!heap.empty()) sink();
     } while (!heap.empty() && heap.front()->current.prefix == first.prefix &&
              heap.front()->current.word == word);
     part.PlaceCount(index, count);

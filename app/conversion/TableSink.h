@@ -1,11 +1,13 @@
-// TableSink: what a scanning thread does with each word it finds. The words wait in a short
-// queue while their slots are fetched into the cache, and are added to the table all at once;
-// between additions the thread passes the growth gate.
+// TableSink: what a scanning thread does with each word it finds. A few words make most of a
+// text: the thread keeps the words it met last in a small cache of its own, and what is found
+// there needs no look at the table. The others wait in a short queue while their slots are
+// fetched into the processor's cache, and are added to the table all at once; between additions
+// the thread passes the growth gate. Where the first words show that the cache holds too few of
+// them (a text of a vast vocabulary), it is no longer asked, and makes room for the table.
 //
-// CountingSink does the same for a table that counts, and counts every word it is given. A few
-// words make most of a text, and every thread meets them: so that the threads do not all add to
-// the same counts at once, each keeps the words it met last, with how often it met them since,
-// in a small cache of its own, and adds to the table what falls out of it.
+// CountingSink does the same for a table that counts, and counts every word it is given: its
+// cache keeps how often it met each word since, so that the threads do not all add to the same
+// counts at once, and it adds to the table what falls out of it.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "app/conversion/GrowthGate.h"
+#include "app/conversion/Scanner.h"
 #include "app/conversion/WordKey.h"
 #include "app/conversion/WordTable.h"
 
@@ -21,18 +24,17 @@ namespace gleaner::conversion {
 
 class TableSink {
  public:
-  // `text`: how many bytes of text the sink may be given, which a counting sink sizes its cache
-  // by.
-  TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t /*text*/)
-      : table_(table), gate_(gate), member_(member), lookout_(table.ShortLookout()) {}
+  // `text`: how many bytes of text the sink may be given, which its cache is sized by.
+  TableSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text);
 
-  void operator()(const Byte* s, std::size_t length, const Byte* end) {
+  // The words of a window of text (Scanner.h). A call of its own, so that the loop over the
+  // words is compiled apart from the scan's.
+  [[gnu::noinline]] void Take(const WordBatch& batch);
+  // One word.
+  void Take(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) return AddLong(s, length);
-    const ShortKey key = MakeShortKey(s, length, end);
-    const std::uint64_t hash = HashShort(key);
-    lookout_.Prefetch(hash);
-    *next_++ = {key, hash};
-    if (next_ == queue_.end()) Flush();
+    cached_ ? TakeShort<true>(MakeShortKey(s, length, end))
+            : TakeShort<false>(MakeShortKey(s, length, end));
   }
 
   // Adds the words still queued; called when the scan ends, too.
@@ -45,7 +47,31 @@ class TableSink {
  private:
   using Token = WordTable::ShortToken;
   static constexpr std::size_t kQueue = WordTable::kAddsBetweenLooks;
+  static constexpr unsigned kMostCacheBits = 14;
+  // The words that decide whether the cache is kept.
+  static constexpr std::size_t kTrial = std::size_t{1} << 16;
 
+  template <bool kRoomy, bool kCached>
+  void TakeAll(const WordBatch& batch);
+  template <bool kCached>
+  void TakeShort(const ShortKey& key) {
+    const std::uint64_t hash = HashShort(key);
+    if constexpr (kCached) {
+      ShortKey& held = seen_[hash >> cacheShift_];
+      if (held == key) return;
+      held = key;
+      ++queued_;
+    }
+    Queue(key, hash);
+  }
+  void Queue(const ShortKey& key, std::uint64_t hash) {
+    lookout_.Prefetch(hash);
+    Token* const token = next_++;
+    token->key.low = key.low;
+    token->key.high = key.high;
+    token->hash = hash;
+    if (next_ == queue_.end()) Flush();
+  }
   void Settle() {
     if (table_.Crowded()) gate_.Request();
     gate_.Pass();
@@ -57,6 +83,11 @@ class TableSink {
   GrowthGate& gate_;
   unsigned member_;
   WordTable::Lookout lookout_;
+  unsigned cacheShift_;
+  std::vector<ShortKey> seen_;  // a word's place is the top bits of its hash; no word is {0, 0}
+  bool cached_ = true;
+  std::size_t tried_ = 0;   // words given while the cache is on trial
+  std::size_t queued_ = 0;  // of them, those it did not hold
   std::array<Token, kQueue> queue_;
   Token* next_ = queue_.begin();
   std::vector<Byte> lower_;
@@ -68,7 +99,13 @@ class CountingSink {
   // a small text (a member of an archive) takes a small one.
   CountingSink(WordTable& table, GrowthGate& gate, unsigned member, std::size_t text);
 
-  void operator()(const Byte* s, std::size_t length, const Byte* end) {
+  // The words of a window of text (Scanner.h).
+  void Take(const WordBatch& batch) {
+    for (const FoundWord* word = batch.begin; word != batch.end; ++word)
+      Take(batch.window + word->at, word->length, batch.textEnd);
+  }
+  // One word.
+  void Take(const Byte* s, std::size_t length, const Byte* end) {
     if (length > kShortWord) {
       AddLong(s, length);
     } else {

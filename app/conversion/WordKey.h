@@ -76,6 +76,13 @@ inline ShortKey MakeShortKey(const Byte* s, std::size_t length, const Byte* end)
   return {(low | kCaseBits) & kMasks[length].low, (high | kCaseBits) & kMasks[length].high};
 }
 
+// The same, where 16 bytes may be read from s.
+inline ShortKey MakeShortKeyFrom16(const Byte* s, std::size_t length) {
+  using namespace key_detail;
+  return {(Load64(s) | kCaseBits) & kMasks[length].low,
+          (Load64(s + 8) | kCaseBits) & kMasks[length].high};
+}
+
 // The key of the first 16 bytes of a lower-case word longer than that.
 inline ShortKey PrefixKey(const Byte* lower) {
   return {key_detail::Load64(lower), key_detail::Load64(lower + 8)};
@@ -98,6 +105,25 @@ std::uint64_t HashLong(const Byte* lower, std::size_t length);
 
 // Lower-cases a word of letters into `out`.
 void LowerWord(const Byte* s, std::size_t length, Byte* out);
+
+// Whether the lower-case bytes are the letters a to z.
+constexpr bool IsWord(const Byte* lower, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (lower[i] < 'a' || lower[i] > 'z') return false;
+  return length > 0;
+}
+
+// Whether a key holds a word of the letters a to z, its bytes past the word zero.
+inline bool IsWord(ShortKey key) {
+  Byte bytes[kShortWord];
+  std::memcpy(bytes, &key.low, 8);
+  std::memcpy(bytes + 8, &key.high, 8);
+  std::size_t length = 0;
+  while (length < kShortWord && bytes[length] != 0) ++length;
+  for (std::size_t i = length; i < kShortWord; ++i)
+    if (bytes[i] != 0) return false;
+  return IsWord(bytes, length);
+}
 
 // The length of the word of a short key: the bytes up to the first zero one.
 inline std::size_t KeyLength(ShortKey key) {

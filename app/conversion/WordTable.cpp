@@ -69,7 +69,10 @@ bool WordTable::AddLong(const Byte* lower, std::size_t length, std::uint64_t has
     std::atomic_ref<LongRecord*> slot(longs_[i]);
     LongRecord* found = slot.load(std::memory_order_acquire);
     if (found == nullptr) {
-      if (mine == nullptr) mine = NewRecord(lower, length, hash, member);
+      if (mine == nullptr) {
+        if (!IsWord(lower, length)) return false;
+        mine = NewRecord(lower, length, hash, member);
+      }
       if (slot.compare_exchange_strong(found, mine, std::memory_order_acq_rel)) {
         if constexpr (kMode != Counting::kNone) AddCount<kMode>(longCounts_[i], count);
         Member& own = members_[member];
@@ -118,12 +121,31 @@ void WordTable::PrepareGrowth() {
   grownLongCounts_ = std::move(longCounts);
 }
 
-void WordTable::Reserve(std::size_t words) {
-  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(words, 1) * 2);
-  if (slots <= shorts_.Size()) return;
-  ZeroedArray<ShortSlot> shorts(*memory_, slots);
-  if (counts_) grownShortCounts_ = ZeroedArray<std::uint64_t>(*memory_, slots);
+void WordTable::Reserve(std::size_t shortWords, std::size_t longWords) {
+  // As many slots as keep the table at most half full with the words that the members may add
+  // before they look at it again.
+  const std::uint64_t slack = std::uint64_t(kCountStep + kAddsBetweenLooks) * members_.size();
+  const auto slotsFor = [&](std::size_t words) {
+    return std::bit_ceil(std::size_t((words + slack) * 2));
+  };
+  const std::size_t shortSlots = slotsFor(shortWords);
+  const std::size_t longSlots = slotsFor(longWords);
+  ZeroedArray<ShortSlot> shorts;
+  ZeroedArray<LongRecord*> longs;
+  ZeroedArray<std::uint64_t> shortCounts;
+  ZeroedArray<std::uint64_t> longCounts;
+  if (shortSlots > shorts_.Size()) {
+    shorts = ZeroedArray<ShortSlot>(*memory_, shortSlots);
+    if (counts_) shortCounts = ZeroedArray<std::uint64_t>(*memory_, shortSlots);
+  }
+  if (longSlots > longs_.Size()) {
+    longs = ZeroedArray<LongRecord*>(*memory_, longSlots);
+    if (counts_) longCounts = ZeroedArray<std::uint64_t>(*memory_, longSlots);
+  }
   grownShorts_ = std::move(shorts);
+  grownShortCounts_ = std::move(shortCounts);
+  grownLongs_ = std::move(longs);
+  grownLongCounts_ = std::move(longCounts);
   MoveSlots(0, 1);
   CompleteGrowth();
 }

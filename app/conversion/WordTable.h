@@ -8,6 +8,10 @@
 // waits for the mark before it compares. The table grows while every adding thread waits
 // (GrowthGate), each moving a part of the slots.
 //
+// The table holds words of the letters a to z alone, which the sort relies on: a word whose
+// bytes changed while it was read (a mapped file written to or cut short while it is scanned)
+// is none, and is not added. Only a word new to the table is looked at so.
+//
 // A table made to count keeps the number of times each word was added in arrays beside its slots,
 // indexed and moved with them; threads add to a count with an atomic addition. A table that does
 // not count has no such arrays, and adds its words as if there were none.
@@ -84,9 +88,10 @@ class WordTable {
   struct Lookout {
     const void* slots;
     unsigned shift;
-    void Prefetch(std::uint64_t hash) const {
-      __builtin_prefetch(static_cast<const ShortSlot*>(slots) + (hash >> shift));
+    const void* At(std::uint64_t hash) const {
+      return static_cast<const ShortSlot*>(slots) + (hash >> shift);
     }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(At(hash)); }
   };
   Lookout ShortLookout() const { return {shorts_.Data(), shortShift_}; }
   // In a table that counts, where the count of a short word of this hash is looked for first.
@@ -114,8 +119,8 @@ class WordTable {
     return (shortTotal_.load(std::memory_order_relaxed) + slack) * 2 > shorts_.Size() ||
            (longTotal_.load(std::memory_order_relaxed) + slack) * 2 > longs_.Size();
   }
-  // Makes room for about this many short words at once, while no member adds.
-  void Reserve(std::size_t words);
+  // Makes room for about this many short and long words at once, while no member adds.
+  void Reserve(std::size_t shortWords, std::size_t longWords);
 
   // Growing, while no member adds: one member prepares, every member moves its part of the
   // slots, one member completes. Only Prepare may fail (std::bad_alloc), and leaves the table
@@ -193,6 +198,8 @@ class WordTable {
       std::atomic_ref<std::uint64_t> low(slots[i].low);
       std::uint64_t found = low.load(std::memory_order_acquire);
       if (found == 0) {
+        if (!IsWord(key)) [[unlikely]]
+          return false;
         if (low.compare_exchange_strong(found, key.low, std::memory_order_acq_rel)) {
           std::atomic_ref<std::uint64_t>(slots[i].high)
               .store(key.high | kPublished, std::memory_order_release);

@@ -1,13 +1,16 @@
 // Failures inside a threaded scan: a thread that cannot be created, memory that runs out on a
-// helper thread, a file that cannot be read. Each ends the call with an exception or a smaller
-// team, never a hang or an abort.
+// helper thread, a file that cannot be read, a file that shrinks while it is read. Each ends the
+// call with an exception, a smaller team or the words that were there, never a hang or an abort.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -129,6 +132,74 @@ TEST(ThreadFailures, AFileThatCannotBeReadNamesItsPlace) {
   }
   ::close(unreadable);
   std::fclose(readable);
+}
+
+// A file shorter than it was said to be (it shrank after it was looked at), by less than a page
+// and by many: it ends where it ends, whether it is read in place or copied, on one thread or
+// several.
+TEST(ShrinkingFiles, AFileThatShrankBeforeItsScanEndsWhereItEnds) {
+  const std::string text = Text(300000);
+  FILE* file = std::tmpfile();
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+  std::fflush(file);
+  const Words expected = reference::Convert({text}, 3);
+  for (std::uint64_t said : {text.size() + 100, text.size() + 4096 * 3 + 17, text.size() * 4}) {
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(::testing::Message() << said << " bytes said, " << threads << " threads");
+      gleaner::WordCollector collector(3, {threads, 8192});
+      const gleaner::WordCollector::InputFile files[] = {{::fileno(file), said}};
+      EXPECT_EQ(Within([&] {
+                  collector.ScanFiles(files);
+                  return collector.Finish();
+                }),
+                expected);
+    }
+  }
+  std::fclose(file);
+}
+
+// A file cut shorter again and again while threads scan it: the scan ends, and lists words of
+// the file's text alone, or the start of one that a cut went through.
+TEST(ShrinkingFiles, AFileThatShrinksWhileItIsScannedEndsCleanly) {
+  const std::string text = Text(4000000);
+  const std::set<std::string> all = [&] {
+    const Words words = reference::Convert({text}, 1);
+    return std::set<std::string>(words.begin(), words.end());
+  }();
+  const auto startsAWord = [&](const std::string& word) {
+    const auto after = all.lower_bound(word);
+    return after != all.end() && after->starts_with(word);
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("shrinking-" + std::to_string(::getpid())))
+          .string();
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    {
+      std::FILE* out = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
+      std::fclose(out);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> scanning{true};
+    std::thread cutter([&] {
+      for (off_t size = off_t(text.size()); scanning.load() && size > 0; size -= 100000 + round)
+        if (::truncate(path.c_str(), size) != 0) break;
+    });
+    gleaner::WordCollector collector(3, {4, 65536});
+    const gleaner::WordCollector::InputFile files[] = {{fd, text.size()}};
+    const Words words = Within([&] {
+      collector.ScanFiles(files);
+      return collector.Finish();
+    });
+    scanning.store(false);
+    cutter.join();
+    ::close(fd);
+    for (const std::string& word : words) ASSERT_TRUE(startsAWord(word)) << word;
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(ThreadTeam, EveryMemberRunsAndTheFirstFailureComesBack) {

@@ -103,4 +103,24 @@ TEST(ParallelScan, LongWordsEndingAtABlockBoundary) {
   }
 }
 
+// Each scanning thread keeps the words it met last in a cache of its own, and stops asking it
+// once the first many words show that it holds too few: texts longer than that trial, of a
+// small vocabulary (the cache is kept) and of a vast one (it is dropped), in either order.
+TEST(ParallelScan, TextsOfSmallAndVastVocabularies) {
+  std::mt19937 random(22);
+  std::vector<std::string> common;
+  for (int i = 0; i < 40; ++i) common.push_back(fixtures::Letters(random, 3 + random() % 8));
+  std::string few;
+  std::string many;
+  while (few.size() < 1500000) few += common[random() % common.size()] + " \n"[random() % 2];
+  while (many.size() < 1500000) many += fixtures::Letters(random, 4 + random() % 14) + " ";
+  for (const std::string& order : {few + many, many + few}) {
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(threads);
+      EXPECT_EQ(scancheck::Check({order}, 3, threads, std::size_t{1} << 18, std::size_t{1} << 20),
+                "");
+    }
+  }
+}
+
 }  // namespace

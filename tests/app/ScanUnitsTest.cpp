@@ -4,18 +4,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "app/conversion/ByteClass.h"
 #include "app/conversion/Chunks.h"
 #include "app/conversion/Classify.h"
+#include "app/conversion/MappedFile.h"
 #include "app/conversion/Scanner.h"
 
 namespace {
@@ -185,8 +190,9 @@ class FileChunks : public ::testing::Test {
   FILE* file_ = nullptr;
 };
 
-// A file read a chunk at a time is cut where the same text in memory is; a chunk that ends in a
-// run of letters too long to read with it gives the run apart, read in lower case.
+// A file read a chunk at a time, copied or where it is mapped, is cut where the same text in
+// memory is; a chunk that ends in a run of letters too long to read with it gives the run apart,
+// read in lower case.
 TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   std::mt19937 random(9);
   std::string text = RandomBytes(random, 20000);
@@ -195,40 +201,44 @@ TEST_F(FileChunks, AreTheChunksOfTheTextInMemory) {
   for (int i = 0; i < 3000; ++i) text += "a1&#"[random() % 4];
   for (int i = 0; i < 100; ++i) text += "&amp;x&#233;&frac12"[random() % 19];
   Write(text);
-  for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
-    SCOPED_TRACE(size);
-    conversion::ByteBuffer buffer;
-    conversion::ByteBuffer runBuffer;
-    std::string joined;
-    std::size_t runs = 0;
-    for (std::size_t k = 0; k * size < text.size(); ++k) {
-      const std::size_t from = conversion::CutAt(text, k * size);
-      const std::size_t to = conversion::CutAt(text, (k + 1) * size);
-      const conversion::FileChunk chunk =
-          conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer);
-      std::string read(chunk.text);
-      if (chunk.run != conversion::kNoRun) {
-        ++runs;
-        ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
-        std::uint64_t length = 0;
-        const std::string_view run =
-            conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
-        ASSERT_EQ(run.size(), length);
-        std::uint64_t passed = 0;
-        conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
-        EXPECT_EQ(passed, length) << "a run read past";
-        std::string expected = text.substr(chunk.run, run.size());
-        for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
-        ASSERT_EQ(run, expected) << "the run of chunk " << k;
-        read += text.substr(chunk.run, run.size());
+  const conversion::MappedFile map(::fileno(file_), text.size());
+  ASSERT_TRUE(map.Mapped());
+  for (const char* mapped : {static_cast<const char*>(nullptr), map.Bytes().data()}) {
+    for (std::size_t size : {1, 2, 63, 64, 100, 999, 4096, 5000, 30000}) {
+      SCOPED_TRACE(::testing::Message() << size << (mapped != nullptr ? ", mapped" : ", read"));
+      conversion::ByteBuffer buffer;
+      conversion::ByteBuffer runBuffer;
+      std::string joined;
+      std::size_t runs = 0;
+      for (std::size_t k = 0; k * size < text.size(); ++k) {
+        const std::size_t from = conversion::CutAt(text, k * size);
+        const std::size_t to = conversion::CutAt(text, (k + 1) * size);
+        const conversion::FileChunk chunk =
+            conversion::ReadFileChunk(::fileno(file_), text.size(), k, size, buffer, mapped);
+        std::string read(chunk.text);
+        if (chunk.run != conversion::kNoRun) {
+          ++runs;
+          ASSERT_EQ(chunk.run, from + read.size()) << "chunk " << k;
+          std::uint64_t length = 0;
+          const std::string_view run =
+              conversion::ReadRun(::fileno(file_), chunk.run, true, runBuffer, length);
+          ASSERT_EQ(run.size(), length);
+          std::uint64_t passed = 0;
+          conversion::ReadRun(::fileno(file_), chunk.run, false, runBuffer, passed);
+          EXPECT_EQ(passed, length) << "a run read past";
+          std::string expected = text.substr(chunk.run, run.size());
+          for (char& c : expected) c = char(conversion::LowerAscii(Byte(c)));
+          ASSERT_EQ(run, expected) << "the run of chunk " << k;
+          read += text.substr(chunk.run, run.size());
+        }
+        ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
+        joined += read;
       }
-      ASSERT_EQ(read, std::string_view(text).substr(from, to - from)) << "chunk " << k;
-      joined += read;
-    }
-    EXPECT_EQ(joined, text);
-    // The run of 9000 letters, beyond what small chunks read ahead.
-    if (size < 4096) {
-      EXPECT_GE(runs, 1u);
+      EXPECT_EQ(joined, text);
+      // The run of 9000 letters, beyond what small chunks read ahead.
+      if (size < 4096) {
+        EXPECT_GE(runs, 1u);
+      }
     }
   }
 }
@@ -240,6 +250,155 @@ TEST_F(FileChunks, AFileThatShrankEndsEarly) {
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 0, 10, buffer).text, "alpha beta ");
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 1, 10, buffer).text, "gamma");
   EXPECT_EQ(conversion::ReadFileChunk(::fileno(file_), 1000, 2, 10, buffer).text, "");
+}
+
+// A mapped file reads as it is; once it shrinks, it reads as zero bytes past its new end, which
+// separate words, and says so.
+TEST_F(FileChunks, AMappedFileThatShrankReadsZerosPastItsEnd) {
+  const std::string text = std::string(3 * 4096 + 100, 'q');
+  Write(text);
+  const conversion::MappedFile map(::fileno(file_), text.size());
+  ASSERT_TRUE(map.Mapped());
+  EXPECT_EQ(map.Bytes(), text);
+  EXPECT_FALSE(map.Shrank());
+  ASSERT_EQ(::ftruncate(::fileno(file_), 100), 0);
+  const std::string_view bytes = map.Bytes();
+  EXPECT_EQ(bytes.substr(0, 100), text.substr(0, 100));
+  EXPECT_EQ(bytes.substr(100), std::string(text.size() - 100, '\0'));
+  EXPECT_TRUE(map.Shrank());
+}
+
+// The handler that mends a mapped file's lost pages acts on those alone. Each case runs in a
+// process of its own, with a SIGBUS disposition of its own set before the first file is mapped,
+// while a file mapped here is being read: a fault in a mapping of somebody else's, one in a
+// mapping made where a mapped file was unmapped, and a SIGBUS that a process sent go to that
+// disposition, as they would without the handler.
+namespace bus_errors {
+
+enum class Before { kDefault, kIgnored, kHandler, kInfoHandler };
+enum class Cause { kForeignMapping, kWhereAMappedFileWas, kSent };
+constexpr int kHandled = 7;
+
+void Handler(int) { ::_exit(kHandled); }
+void InfoHandler(int, siginfo_t* info, void*) {
+  ::_exit(info->si_code == BUS_ADRERR || info->si_code == SI_TKILL ? kHandled : 1);
+}
+
+// A file of `size` bytes, open for reading; `path` may be cut short.
+int OpenFileOf(std::size_t size, std::string& path) {
+  char name[] = "/tmp/bus-errors-XXXXXX";
+  const int fd = ::mkstemp(name);
+  if (fd < 0 || ::ftruncate(fd, off_t(size)) != 0) std::abort();
+  const std::string text(size, 'q');
+  if (::pwrite(fd, text.data(), size, 0) != ssize_t(size)) std::abort();
+  path = name;
+  return fd;
+}
+
+void Set(Before before) {
+  struct sigaction action {};
+  ::sigemptyset(&action.sa_mask);
+  switch (before) {
+    case Before::kDefault:
+      action.sa_handler = SIG_DFL;
+      break;
+    case Before::kIgnored:
+      action.sa_handler = SIG_IGN;
+      break;
+    case Before::kHandler:
+      action.sa_handler = Handler;
+      break;
+    case Before::kInfoHandler:
+      action.sa_sigaction = InfoHandler;
+      action.sa_flags = SA_SIGINFO;
+      break;
+  }
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+// Reads a mapping of a file that has been cut to nothing: SIGBUS.
+void ReadLostPage(int fd, const std::string& path, std::size_t size) {
+  auto* bytes = static_cast<volatile char*>(::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0));
+  if (bytes == MAP_FAILED || ::truncate(path.c_str(), 0) != 0) std::abort();
+  (void)bytes[size / 2];
+}
+
+void ReadWhile(Before before, Cause cause) {
+  constexpr std::size_t kSize = 8 * 4096;
+  Set(before);
+  std::string scannedPath, otherPath;
+  const int scanned = OpenFileOf(kSize, scannedPath);
+  const int other = OpenFileOf(kSize, otherPath);
+  ::unlink(scannedPath.c_str());
+  const conversion::MappedFile live(scanned, kSize);
+  if (!live.Mapped()) std::abort();
+  switch (cause) {
+    case Cause::kForeignMapping:
+      ReadLostPage(other, otherPath, kSize);
+      break;
+    case Cause::kWhereAMappedFileWas: {
+      // Mapped and unmapped again: a mapping of the same size is likely made where it was.
+      { const conversion::MappedFile gone(other, kSize); }
+      ReadLostPage(other, otherPath, kSize);
+      break;
+    }
+    case Cause::kSent:
+      ::raise(SIGBUS);
+      break;
+  }
+  ::unlink(otherPath.c_str());
+  // The mapped file was read whole throughout.
+  for (char c : live.Bytes())
+    if (c != 'q') ::_exit(2);
+  ::_exit(0);
+}
+
+}  // namespace bus_errors
+
+TEST(BusErrors, OnlyAMappedFilesLostPagesAreMended) {
+  using namespace bus_errors;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto killed = ::testing::KilledBySignal(SIGBUS);
+  const auto handled = ::testing::ExitedWithCode(kHandled);
+  const auto ignored = ::testing::ExitedWithCode(0);
+  for (Cause cause : {Cause::kForeignMapping, Cause::kWhereAMappedFileWas, Cause::kSent}) {
+    SCOPED_TRACE(int(cause));
+    EXPECT_EXIT(ReadWhile(Before::kDefault, cause), killed, "");
+    EXPECT_EXIT(ReadWhile(Before::kHandler, cause), handled, "");
+    EXPECT_EXIT(ReadWhile(Before::kInfoHandler, cause), handled, "");
+    // An ignored SIGBUS that a process sent stays ignored; a fault ends the process all the same.
+    if (cause == Cause::kSent)
+      EXPECT_EXIT(ReadWhile(Before::kIgnored, cause), ignored, "");
+    else
+      EXPECT_EXIT(ReadWhile(Before::kIgnored, cause), killed, "");
+  }
+}
+
+// A program that sets a SIGBUS handler of its own after a file was mapped has its files read
+// with pread from then on, since a file that shrank under a mapping would now end it.
+TEST(BusErrors, NoFileIsMappedOnceTheHandlerIsReplaced) {
+  std::string path;
+  const int fd = bus_errors::OpenFileOf(4096, path);
+  ::unlink(path.c_str());
+  EXPECT_TRUE(conversion::MappedFile(fd, 4096).Mapped());
+  struct sigaction ours {
+  }, theirs{};
+  theirs.sa_handler = bus_errors::Handler;
+  ::sigemptyset(&theirs.sa_mask);
+  ASSERT_EQ(::sigaction(SIGBUS, &theirs, &ours), 0);
+  EXPECT_FALSE(conversion::MappedFile(fd, 4096).Mapped());
+  ASSERT_EQ(::sigaction(SIGBUS, &ours, nullptr), 0);
+  EXPECT_TRUE(conversion::MappedFile(fd, 4096).Mapped());
+  ::close(fd);
+}
+
+// A descriptor open only for writing is not mapped; its chunks are read, and reading them fails.
+TEST_F(FileChunks, AFileThatCannotBeMappedIsRead) {
+  const int unreadable = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const conversion::MappedFile map(unreadable, 100);
+  EXPECT_FALSE(map.Mapped());
+  EXPECT_TRUE(map.Bytes().empty());
+  ::close(unreadable);
 }
 
 TEST_F(FileChunks, AReadThatFailsThrows) {
