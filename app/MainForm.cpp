@@ -102,14 +102,13 @@ void TMainForm1::LoadInputFile(const AnsiString& FileName) {
   const AnsiString Name = Trim(Edit1->Text());
   // A compressed file is read whole before the pane changes, so that damaged data leaves the
   // pane as it was.
-  if (std::optional<std::string> Text =
-          gleaner::ReadCompressedText(Name, gleaner::LargestPaneText())) {
-    Memo1->Lines()->Clear();
+  const std::optional<std::string> Text =
+      gleaner::ReadCompressedText(Name, gleaner::LargestPaneText());
+  Memo1->Lines()->Clear();
+  if (Text)
     Memo1->Lines()->SetText(*Text);
-  } else {
-    Memo1->Lines()->Clear();
+  else
     Memo1->Lines()->LoadFromFile(Name);
-  }
   Memo2->Lines()->Clear();
   Edit1->SetFocus();
   Memo1->SetSelStart(0);
