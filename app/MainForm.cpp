@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "app/Conversion.h"
 #include "app/HelpForm.h"
 #include "app/PaneLines.h"
+#include "app/conversion/FileText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/shell/ShellApi.h"
 #include "platform/vcl/WinApi.h"
 
 AnsiString ProgramTitle = "Gleaner V1.0";
@@ -91,9 +94,21 @@ void TMainForm1::CloseButtonClick(TObject*) { Close(); }
 
 void TMainForm1::BrowseButton1Click(TObject*) {
   if (!OpenDialog->Execute()) return;
-  Edit1->SetText(OpenDialog->FileName());
+  LoadInputFile(OpenDialog->FileName());
+}
+
+void TMainForm1::LoadInputFile(const AnsiString& FileName) {
+  Edit1->SetText(FileName);
+  const AnsiString Name = Trim(Edit1->Text());
+  // A compressed file is read whole before the pane changes, so that damaged data leaves the
+  // pane as it was.
+  const std::optional<std::string> Text =
+      gleaner::ReadCompressedText(Name, gleaner::LargestPaneText());
   Memo1->Lines()->Clear();
-  Memo1->Lines()->LoadFromFile(Trim(Edit1->Text()));
+  if (Text)
+    Memo1->Lines()->SetText(*Text);
+  else
+    Memo1->Lines()->LoadFromFile(Name);
   Memo2->Lines()->Clear();
   Edit1->SetFocus();
   Memo1->SetSelStart(0);
@@ -114,6 +129,34 @@ void TMainForm1::Timer1Timer(TObject*) {
 }
 
 void TMainForm1::AboutButtonClick(TObject*) { AboutForm1->ShowModal(); }
+
+void TMainForm1::CreateWnd() {
+  TForm::CreateWnd();
+  DragAcceptFiles(Handle(), true);
+}
+
+void TMainForm1::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_DROPFILES:
+      WMDropFiles(Message);
+      break;
+    default:
+      TForm::Dispatch(Message);
+      break;
+  }
+}
+
+void TMainForm1::WMDropFiles(TMessage& Message) {
+  const auto Drop = reinterpret_cast<HDROP>(Message.WParam);
+  AnsiString Name;
+  if (DragQueryFile(Drop, DRAGQUERY_COUNT, nullptr, 0) > 0) {
+    Name.resize(DragQueryFile(Drop, 0, nullptr, 0));
+    Name.resize(DragQueryFile(Drop, 0, Name.data(), static_cast<UINT>(Name.size() + 1)));
+  }
+  DragFinish(Drop);
+  Message.Result = 0;
+  if (!Name.empty()) LoadInputFile(Name);
+}
 
 void TMainForm1::FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift) {
   if (Key != VK_F1) return;

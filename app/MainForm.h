@@ -50,6 +50,18 @@ class TMainForm1 : public TForm {
   void FormKeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
 
   explicit TMainForm1(TComponent* Owner);
+
+ protected:
+  // The window accepts files dropped on it, or on any control in it: the first one dropped is
+  // loaded as the input file's button loads the file chosen in its dialog.
+  void CreateWnd() override;
+  void Dispatch(TMessage& Message) override;
+
+ private:
+  void WMDropFiles(TMessage& Message);
+  // Loads the input file, from the open dialog or dropped on the window: its name into Edit1,
+  // its text into the input pane, the text it holds for a compressed file.
+  void LoadInputFile(const AnsiString& FileName);
 };
 
 extern TMainForm1* MainForm1;

@@ -92,6 +92,8 @@ target_include_directories(gleaner_forms PUBLIC ${gleaner_generated})
 target_link_libraries(gleaner_forms
   PUBLIC gleaner::controls gleaner::platform gleaner::conversion
   PRIVATE gleaner_warnings)
+# Compressed inputs, decompressed into the input pane.
+target_link_libraries(gleaner_forms PUBLIC gleaner::archive)
 
 if(NOT GLEANER_BUILD_PROGRAMS)
   return()

@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextCharFormat>
@@ -131,6 +136,50 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
       QCoreApplication::sendEvent(Host, &Event);
       return;
     }
+  }
+}
+
+TDropAnswer SendFileDrop(TControl* Control, int X, int Y, const AnsiString& UriList,
+                         bool MoveOnly) {
+  QPoint Offset;
+  QWidget* Own = HostOf(Control, Offset);
+  if (!Own) return TDropAnswer::Refused;
+  const QPoint Global = Own->mapToGlobal(Offset + QPoint(X, Y));
+  QWidget* Target = WidgetAt(Own, Global);
+  while (!Target->acceptDrops() && !Target->isWindow()) Target = Target->parentWidget();
+  if (!Target->acceptDrops()) return TDropAnswer::Refused;
+
+  QMimeData Data;
+  Data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(UriList));
+  const Qt::DropActions Offered =
+      MoveOnly ? Qt::DropActions(Qt::MoveAction)
+               : Qt::DropActions(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+  const QPoint Local = Target->mapFromGlobal(Global);
+  // A drag enters a window with a move over it, and the move's answer is the one that counts.
+  QDragEnterEvent Enter(Local, Offered, &Data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Target, &Enter);
+  QDragMoveEvent Move(Local, Offered, &Data, Qt::LeftButton, Qt::NoModifier);
+  Move.setDropAction(Enter.dropAction());
+  Move.setAccepted(Enter.isAccepted());
+  QCoreApplication::sendEvent(Target, &Move);
+  if (!Move.isAccepted()) {
+    QDragLeaveEvent Leave;
+    QCoreApplication::sendEvent(Target, &Leave);
+    return TDropAnswer::Refused;
+  }
+  QDropEvent Drop(QPointF(Local), Offered, &Data, Qt::LeftButton, Qt::NoModifier);
+  Drop.setDropAction(Move.dropAction());
+  QCoreApplication::sendEvent(Target, &Drop);
+  if (!Drop.isAccepted()) return TDropAnswer::Refused;
+  switch (Drop.dropAction()) {
+    case Qt::CopyAction:
+      return TDropAnswer::Copy;
+    case Qt::LinkAction:
+      return TDropAnswer::Link;
+    case Qt::MoveAction:
+      return TDropAnswer::Move;
+    default:
+      return TDropAnswer::Refused;
   }
 }
 

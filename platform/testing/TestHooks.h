@@ -27,6 +27,16 @@ void SendMouse(TControl* Control, TMouseAction Action, int X, int Y, TMouseButto
 // (X, Y) in Control's client coordinates, to the window under that point.
 void SendWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
 
+// What a drag source is told of its drop: refused, or the files copied, linked or moved.
+enum class TDropAnswer { Refused, Copy, Link, Move };
+// A drag that carries UriList (text/uri-list, as a file manager gives it) brought to (X, Y) in
+// Control's client coordinates and, where it is taken, dropped there, as the window system
+// delivers them: to the window under the point, or the nearest one holding it that takes drops.
+// The source offers to copy, move or link the files, or with MoveOnly only to move them.
+// Messages that the drop posts come with the next ProcessEvents.
+TDropAnswer SendFileDrop(TControl* Control, int X, int Y, const AnsiString& UriList,
+                         bool MoveOnly = false);
+
 // A key press and release, delivered to the window that has the keyboard focus (or to the
 // active form). Char is the character that the key types, 0 for none.
 void SendKey(unsigned short Key, TShiftState Shift = {}, char Char = 0);

@@ -586,6 +586,11 @@ bool Route(const TRoute& R, QEvent* Event) {
       return HandleShortcutOverride(Event);
     case QEvent::ToolTip:
       return HandleToolTip(R, static_cast<QHelpEvent*>(Event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+      return RouteFileDrag(R.Control, R.Widget, Event);
     case QEvent::Hide:
       return HandleHide(R, Event);
     case QEvent::WindowBlocked:

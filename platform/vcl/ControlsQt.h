@@ -70,6 +70,13 @@ int QtKeyOf(unsigned short Key);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {});
 Qt::KeyboardModifiers QtModifiersOf(TShiftState Shift);
 
+// Whether Widget's window accepts dropped files (DragAcceptFiles).
+bool AcceptsFiles(const QWidget* Widget);
+// A drag over Widget, the window of Control, or its drop: files of this machine are taken for
+// the nearest window that accepts files, from Control's outward, and a drop of them is posted
+// to it as WM_DROPFILES; anything else is refused.
+bool RouteFileDrag(TWinControl* Control, QWidget* Widget, QEvent* Event);
+
 // Paints Widget with its children into Image as an exposure of the whole window does, each
 // window's erase included.
 void RenderWindow(QWidget* Widget, QImage& Image);

@@ -398,7 +398,9 @@ std::uint32_t GetWindowLong(HWND Wnd, int Index) {
     case GWL_STYLE:
       return TControlWidgetAccess::WindowStyle(Control);
     case GWL_EXSTYLE:
-      return TControlWidgetAccess::WindowExStyle(Control);
+      return TControlWidgetAccess::WindowExStyle(Control) |
+             (platform_detail::AcceptsFiles(platform_detail::WidgetOf(Wnd)) ? WS_EX_ACCEPTFILES
+                                                                            : 0);
     default:
       return 0;
   }

@@ -60,7 +60,8 @@ bool InvalidateRect(HWND Wnd, const TRect* Rect, bool Erase);
 // Paints what is invalid of the window now.
 bool UpdateWindow(HWND Wnd);
 // The styles (GWL_STYLE) or extended styles (GWL_EXSTYLE) that a control's window was made
-// with; 0 for another index or a window that is no control's.
+// with, the latter with WS_EX_ACCEPTFILES while the window accepts dropped files; 0 for another
+// index or a window that is no control's.
 std::uint32_t GetWindowLong(HWND Wnd, int Index);
 
 // ---------------------------------------------------------------------------

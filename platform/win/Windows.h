@@ -130,6 +130,8 @@ constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
 constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 constexpr unsigned WM_CANCELMODE = 0x001F;
 constexpr unsigned WM_CAPTURECHANGED = 0x0215;
+// WParam: the HDROP of the files dropped on the window (ShellApi.h).
+constexpr unsigned WM_DROPFILES = 0x0233;
 constexpr unsigned WM_USER = 0x0400;
 
 constexpr unsigned CM_BASE = 0xB000;
@@ -232,6 +234,8 @@ constexpr unsigned short VK_DELETE = 0x2E;
 constexpr unsigned short VK_F1 = 0x70;
 
 // Window styles that controls ask for in CreateParams.
+// WS_EX_ACCEPTFILES: the window takes files dropped on it (DragAcceptFiles, ShellApi.h).
+constexpr std::uint32_t WS_EX_ACCEPTFILES = 0x00000010;
 constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000;
