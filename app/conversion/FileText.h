@@ -25,9 +25,9 @@ class FileTextError : public std::runtime_error {
 // first bytes do not mark it compressed.
 std::optional<std::string> ReadCompressedText(const std::string& path, std::uint64_t largest);
 
-// The largest text that a window's pane is given: a tenth of the machine's memory, for a pane
-// takes about eight bytes for each byte of its text, and the text is held twice while it goes
-// in.
+// The largest text that a window's pane is given: a tenth of the machine's memory, for the text
+// is held twice while it goes in (as it was read and in the pane's store), and the machine must
+// keep room for everything else.
 std::uint64_t LargestPaneText();
 
 }  // namespace gleaner

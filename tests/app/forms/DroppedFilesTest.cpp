@@ -257,6 +257,10 @@ TEST(CompressedText, ATextBeyondTheLimitIsRefusedAndOtherFilesAreLeftToTheCaller
       "two.tar.gz",
       fixtures::Make(Format::kTar, Filter::kGzip, {{"one.txt", "first"}, {"two.txt", "second\n"}}));
   EXPECT_EQ(gleaner::ReadCompressedText(TarGz, 1000), "first\nsecond\n");
+  // Zero blocks and then text are a text, not an empty archive.
+  const std::string Zeros = std::string(1024, '\0') + "hidden words\n";
+  EXPECT_EQ(gleaner::ReadCompressedText(Write("zeros.gz", Compressed(Filter::kGzip, Zeros)), 2000),
+            Zeros);
 
   for (const std::string& Other :
        {Write("plain.txt", "plain words"), Write("empty", ""),
