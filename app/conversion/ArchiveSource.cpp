@@ -86,21 +86,7 @@ class InputBytes final : public ByteSource {
 
   bool IsFile() const { return stream_ == nullptr; }
   // The first bytes of a file, read without moving on.
-  std::string Head() const {
-    std::string head(kArchiveHeadSize, '\0');
-    std::size_t got = 0;
-    while (got < head.size()) {
-      const ssize_t n = ::pread(fd_, head.data() + got, head.size() - got, off_t(got));
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw std::system_error(errno, std::generic_category());
-      }
-      got += std::size_t(n);
-    }
-    head.resize(got);
-    return head;
-  }
+  std::string Head() const { return ReadFileHead(fd_); }
 
   std::int64_t Seek(std::int64_t offset, int whence) {
     const auto base = whence == SEEK_SET   ? 0
@@ -371,6 +357,22 @@ class GzipLayer final : public Layer {
 };
 
 }  // namespace
+
+std::string ReadFileHead(int fd) {
+  std::string head(kArchiveHeadSize, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, off_t(got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category());
+    }
+    got += std::size_t(n);
+  }
+  head.resize(got);
+  return head;
+}
 
 Content ContentOf(std::string_view head) {
   using namespace std::string_view_literals;

@@ -37,6 +37,9 @@ enum class Content { kText, kGzip, kBzip2, kXz, kZstd, kTar, kZip };
 // What an input that starts with these bytes (its first kArchiveHeadSize, or the whole of a
 // shorter one) is.
 Content ContentOf(std::string_view head);
+// The first kArchiveHeadSize bytes of an open file (fewer when it is shorter), read without
+// moving its offset; a failed read throws std::system_error.
+std::string ReadFileHead(int fd);
 // Whether it is compressed or an archive.
 bool IsArchive(std::string_view head);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/conversion/ArchiveSource.h"
+#include "app/conversion/FileDescriptor.h"
 #include "app/conversion/Text.h"
 
 namespace gleaner {
@@ -20,37 +21,6 @@ namespace gleaner {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{1} << 20;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The first bytes of an open file, empty where they cannot be read.
-std::string HeadOf(int fd) {
-  std::string head(kArchiveHeadSize, '\0');
-  std::size_t got = 0;
-  while (got < head.size()) {
-    const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, off_t(got));
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {};
-    }
-    got += std::size_t(n);
-  }
-  head.resize(got);
-  return head;
-}
 
 bool IsCompressed(Content content) {
   return content == Content::kGzip || content == Content::kBzip2 || content == Content::kXz ||
@@ -90,11 +60,17 @@ std::string ReadAll(ArchiveReader& reader, const std::string& shown, std::uint64
 
 std::optional<std::string> ReadCompressedText(const std::string& path, std::uint64_t largest) {
   // Not blocking, so that a name that is a pipe by now cannot hold the caller.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   struct stat info {};
   if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::nullopt;
-  if (!IsCompressed(ContentOf(HeadOf(file.Get())))) return std::nullopt;
+  std::string head;
+  try {
+    head = ReadFileHead(file.Get());
+  } catch (const std::system_error&) {
+    return std::nullopt;  // the caller's own reading reports it
+  }
+  if (!IsCompressed(ContentOf(head))) return std::nullopt;
 
   const std::string shown = "'" + ShownName(path) + "'";
   try {
