@@ -152,7 +152,8 @@ std::size_t LeadingLetters(std::string_view line, const char* held, std::uint64_
     const std::uint64_t stops = NotLetters(bytes);
     const std::size_t run =
         std::min(stops == 0 ? 8 : std::size_t(std::countl_zero(stops)) / 8, line.size() - letters);
-    if (letters == 0) prefix = run == 0 ? 0 : bytes & ~(~std::uint64_t{0} >> (8 * run));
+    // The first `run` bytes; all eight are the whole of `bytes` (a shift by 64 is undefined).
+    if (letters == 0) prefix = run == 8 ? bytes : bytes & ~(~std::uint64_t{0} >> (8 * run));
     letters += run;
     if (run < 8) return letters;
   }
