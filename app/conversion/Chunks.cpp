@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/conversion/AccentFold.h"
 #include "app/conversion/References.h"
 
 namespace gleaner::conversion {
@@ -33,9 +34,15 @@ bool CutsAt(const Byte* text, std::size_t size, std::size_t x, bool known) {
 
 const Byte* BytesOf(const char* text) { return reinterpret_cast<const Byte*>(text); }
 
-// The first place in [from, to) where the text may be cut, or `to`; 0 < from.
+// The first place in [from, to) where the text may be cut, or `to`; 0 < from. A text that is
+// folded before its scan is cut only where folding keeps the cut (IsFoldCutByte).
 std::size_t FindCut(const Byte* text, std::size_t size, std::size_t from, std::size_t to,
-                    bool known) {
+                    bool known, bool folding = false) {
+  if (folding) {
+    for (std::size_t x = from; x < to; ++x)
+      if (IsFoldCutByte(text[x - 1])) return x;
+    return to;
+  }
   for (std::size_t x = from; x < to; ++x) {
     // A run of letters is passed over at once.
     if (IsLetter(text[x - 1]) && IsLetter(text[x])) continue;
@@ -97,8 +104,8 @@ std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
 // The bytes of a file from `base` on, read into a buffer as far as they are needed.
 class FileWindow {
  public:
-  FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer)
-      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer) {}
+  FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer, bool folding)
+      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer), folding_(folding) {}
 
   // Reads on until the window holds the file up to `end` or the file ends; false when it ends
   // first.
@@ -134,7 +141,7 @@ class FileWindow {
       const std::uint64_t to = std::max(decided, x + 1);
       const std::uint64_t cut =
           base_ + FindCut(BytesOf(buffer_.Data()), got_, std::size_t(x - base_),
-                          std::size_t(to - base_), true);
+                          std::size_t(to - base_), true, folding_);
       if (cut < to) return cut;
       x = to;
     }
@@ -169,19 +176,21 @@ class FileWindow {
   ByteBuffer& buffer_;
   std::size_t got_ = 0;
   bool ended_ = false;
+  bool folding_;
 };
 
 }  // namespace
 
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer) {
+                        ByteBuffer& buffer, bool folding) {
   // Bytes past the chunk's nominal end, read with it to find the cut that ends it.
   constexpr std::size_t kLookahead = 4096;
   const std::uint64_t from = std::uint64_t(index) * size;
   if (from >= fileSize) return {};
   const std::uint64_t nominalEnd = std::min<std::uint64_t>(from + size, fileSize);
   // The bytes before the chunk that a reference over its first cut may begin in.
-  FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer);
+  FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer,
+                    folding);
   window.Reach(nominalEnd + kLookahead);
 
   // The chunk before ends, and this one starts, at the first cut after its nominal start; where
@@ -194,7 +203,9 @@ FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::
   if (nominalEnd < fileSize) {
     end = window.FirstCut(nominalEnd, std::min(far, fileSize));
     if (end == FileWindow::kNone) {
-      if (const std::uint64_t run = window.RunStart(far, begin); run != FileWindow::kNone)
+      // A folded text is scanned whole: the run is no run of letters alone.
+      if (const std::uint64_t run = folding ? FileWindow::kNone : window.RunStart(far, begin);
+          run != FileWindow::kNone)
         return {window.Text(begin, run), run};
       end = window.FirstCut(far, fileSize);
     }

@@ -49,9 +49,10 @@ struct FileChunk {
 // The chunk `index` of chunks of about `size` bytes of an open file: the bytes from the first cut
 // after index * size to the first cut after the next chunk's start, read with pread into
 // `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
-// Throws std::system_error when reading fails.
+// Throws std::system_error when reading fails. `folding`: the chunks are folded before their
+// scan (AccentFold.h), and cut only where folding keeps the cut; such a chunk holds its runs.
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer);
+                        ByteBuffer& buffer, bool folding = false);
 
 // The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
 // read into `buffer` and given in lower case; otherwise only read past, with little memory.

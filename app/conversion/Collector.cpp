@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "app/conversion/AccentFold.h"
 #include "app/conversion/Chunks.h"
 #include "app/conversion/Collation.h"
 #include "app/conversion/GrowthGate.h"
@@ -61,7 +62,9 @@ struct WordCollector::Impl {
         wanted(std::max(1u, options.threads)),
         counts(options.counts),
         table(std::make_unique<WordTable>(memory, wanted, counts)),
-        buffers(wanted) {}
+        buffers(wanted),
+        foldAccents(options.foldAccents),
+        folded(foldAccents ? wanted : 0) {}
 
   // The threads are started when a scan first needs them.
   ThreadTeam& Team() {
@@ -79,7 +82,8 @@ struct WordCollector::Impl {
       return {piece.text.substr(from, CutAt(piece.text, (index + 1) * chunkSize) - from)};
     }
     try {
-      return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member]);
+      return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member],
+                           foldAccents);
     } catch (const std::system_error& error) {
       throw InputError(piece.input, error.code().value());
     }
@@ -110,10 +114,62 @@ struct WordCollector::Impl {
           if (buffer.Capacity() > most) buffer.Release();
       }
     } trim{buffers, 4 * chunkSize + (std::size_t{1} << 16)};
+    if (foldAccents) held = std::make_unique<HeldChunks>(pieces.size());
     if (counts)
       alone ? ScanAlone<CountingSink>(pieces, chunks) : ScanTogether<CountingSink>(pieces, chunks);
     else
       alone ? ScanAlone<TableSink>(pieces, chunks) : ScanTogether<TableSink>(pieces, chunks);
+    if (held) {
+      counts ? ScanHeld<CountingSink>(pieces, chunks, alone)
+             : ScanHeld<TableSink>(pieces, chunks, alone);
+      held.reset();
+    }
+  }
+
+  // When folding: whether the chunk of a file waits for its file's encoding (AccentFold.h);
+  // otherwise `text` becomes what is scanned of it.
+  bool Holds(std::span<const ChunkRef> chunks, std::size_t i, const Piece& piece, bool inTag,
+             std::string_view& text, unsigned member) {
+    if (!held || piece.fd < 0) return false;
+    if (held->Hold(i, chunks[i].piece, inTag, text)) return true;
+    text = FoldText(text, TextEncoding::kUtf8, folded[member]);
+    return false;
+  }
+
+  // When folding, after every other chunk: the chunks held, each folded in its file's encoding
+  // and scanned from the tag state it starts in.
+  template <class Sink>
+  void ScanHeld(std::span<const Piece> pieces, std::span<const ChunkRef> chunks, bool alone) {
+    const std::vector<HeldChunks::Held> list = held->Take();
+    if (list.empty()) return;
+    const auto scan = [&](const HeldChunks::Held& chunk, Sink& sink, unsigned member) {
+      const Piece& piece = pieces[chunk.input];
+      try {
+        const FileChunk fetched = Fetch(piece, chunks[chunk.chunk].index, member);
+        const std::string_view text =
+            FoldText(fetched.text, held->EncodingOf(chunk.input), folded[member]);
+        bool inTag = chunk.inTag;
+        ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+        scanned.fetch_add(fetched.text.size(), std::memory_order_relaxed);
+      } catch (const std::bad_alloc&) {
+        OutOfMemoryIn(piece);
+      }
+    };
+    const unsigned members = alone ? 1 : Team().Size();
+    GrowthGate gate(*table, members);
+    if (members == 1) {
+      Sink sink(*table, gate, 0, Bytes(pieces));
+      for (const HeldChunks::Held& chunk : list) scan(chunk, sink, 0);
+      return sink.Flush();
+    }
+    std::atomic<std::size_t> next{0};
+    team->Run([&](unsigned self) {
+      const GrowthGate::Member member(gate);
+      Sink sink(*table, gate, self, Bytes(pieces));
+      for (std::size_t i; !team->Failing() && (i = next.fetch_add(1)) < list.size();)
+        scan(list[i], sink, self);
+      sink.Flush();
+    });
   }
 
   // The run of letters that a chunk of a file ends in: read past inside a tag, where nothing of
@@ -148,7 +204,13 @@ struct WordCollector::Impl {
         piece = &pieces[chunk.piece];
         if (piece->startsInput && chunk.index == 0) inTag = false;
         const FileChunk fetched = Fetch(*piece, chunk.index, 0);
-        const std::string_view text = fetched.text;
+        std::string_view text = fetched.text;
+        if (Holds(chunks, std::size_t(&chunk - chunks.data()), *piece, inTag, text, 0)) {
+          // The tag state after it, which folding keeps.
+          if (const Byte mark = LastTagMark(BytesOf(text), BytesOf(text) + text.size()))
+            inTag = mark == '<';
+          continue;
+        }
         ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
         scanned.fetch_add(text.size(), std::memory_order_relaxed);
         if (fetched.run != kNoRun) ScanRun(*piece, fetched.run, inTag, sink, 0);
@@ -198,12 +260,15 @@ struct WordCollector::Impl {
       } catch (...) {
         failure = std::current_exception();
       }
-      const std::string_view text = fetched.text;
+      std::string_view text = fetched.text;
       const Byte* begin = BytesOf(text);
       const Byte* end = begin + text.size();
       bool state =
           states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
       if (failure) std::rethrow_exception(failure);
+      if (Holds(chunks, i, piece, state, text, self)) continue;
+      begin = BytesOf(text);
+      end = begin + text.size();
       ScanText(begin, end, state, filter, sink);
       scanned.fetch_add(text.size(), std::memory_order_relaxed);
       if (fetched.run != kNoRun) ScanRun(piece, fetched.run, state, sink, self);
@@ -229,6 +294,10 @@ struct WordCollector::Impl {
   std::unique_ptr<ThreadTeam> team;
   std::unique_ptr<WordTable> table;
   std::vector<ByteBuffer> buffers;  // each member's, for the chunks of files
+  // When folding: each member's folded text, and the chunks of a scan that wait.
+  bool foldAccents;
+  std::vector<std::string> folded;
+  std::unique_ptr<HeldChunks> held;
   bool inTag = false;
   std::atomic<std::uint64_t> scanned{0};
 };

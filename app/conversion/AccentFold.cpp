@@ -1,0 +1,268 @@
+#include "app/conversion/AccentFold.h"
+
+#include <unicode/translit.h>
+#include <unicode/ucnv.h>
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include "app/conversion/References.h"
+
+namespace gleaner::conversion {
+
+namespace {
+
+// A character's folding: how many small letters it folds to (0 to 3), in the low byte, and the
+// letters in the bytes above; or kKeep, a character that does not fold.
+using Folding = std::uint32_t;
+constexpr Folding kKeep = 0xFF;
+
+// The table covers the basic multilingual plane: no letter beyond it folds to a to z.
+constexpr std::size_t kCodePoints = 0x10000;
+
+struct LetterReference {
+  std::string_view name;  // lower-cased, with its ';'
+  char32_t codePoint;
+};
+
+constexpr LetterReference kLetterReferences[] = {
+#include "app/conversion/AccentReferences.inc"
+};
+
+struct Tables {
+  std::vector<Folding> byCodePoint;
+  Folding windows1252[256];
+};
+
+std::string IcuFailure(const char* what, UErrorCode status) {
+  return std::string("cannot fold accents: ") + what + ": " + u_errorName(status);
+}
+
+// The Latin-ASCII transliteration of a letter, when it is one to three letters a to z.
+Folding FoldingOf(const icu::Transliterator& latin, UChar32 letter) {
+  icu::UnicodeString text(letter);
+  latin.transliterate(text);
+  if (text.length() < 1 || text.length() > 3) return kKeep;
+  Folding folding = Folding(text.length());
+  for (int32_t i = 0; i < text.length(); ++i) {
+    const char16_t c = char16_t(text[i] | 0x20);
+    if (c < 'a' || c > 'z') return kKeep;
+    folding |= Folding(c) << (8 * (i + 1));
+  }
+  return folding;
+}
+
+Tables MakeTables() {
+  Tables tables;
+  tables.byCodePoint.assign(kCodePoints, kKeep);
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::Transliterator> latin(
+      icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("Latin-ASCII", status));
+  const icu::UnicodeSet letters(UNICODE_STRING_SIMPLE("[[:Latin:]&[:L:]]"), status);
+  const icu::UnicodeSet marks(UNICODE_STRING_SIMPLE("[:Mn:]"), status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("character sets", status));
+  const auto forEach = [](const icu::UnicodeSet& set, auto&& take) {
+    for (int32_t r = 0; r < set.getRangeCount(); ++r)
+      for (UChar32 c = set.getRangeStart(r); c <= set.getRangeEnd(r) && c < UChar32(kCodePoints);
+           ++c)
+        take(c);
+  };
+  forEach(marks, [&](UChar32 c) { tables.byCodePoint[std::size_t(c)] = 0; });
+  forEach(letters, [&](UChar32 c) { tables.byCodePoint[std::size_t(c)] = FoldingOf(*latin, c); });
+
+  // Each byte of Windows-1252 as ICU's converter reads it; the five bytes that the code page
+  // leaves out come back as no letter.
+  UConverter* const converter = ucnv_open("windows-1252", &status);
+  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("windows-1252", status));
+  for (unsigned b = 0; b < 256; ++b) {
+    const char byte = char(b);
+    UChar decoded[4];
+    status = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(converter, decoded, 4, &byte, 1, &status);
+    const bool one = U_SUCCESS(status) && n == 1 && !U16_IS_SURROGATE(decoded[0]);
+    tables.windows1252[b] = b >= 0x80 && one ? tables.byCodePoint[decoded[0]] : kKeep;
+  }
+  ucnv_close(converter);
+  return tables;
+}
+
+const Tables& TablesInUse() {
+  static const Tables tables = MakeTables();
+  return tables;
+}
+
+const Byte* BytesOf(std::string_view text) { return reinterpret_cast<const Byte*>(text.data()); }
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Load(const Byte* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// The first byte from 0x80 up or '&' in [p, end), or end: eight bytes at a time.
+const Byte* NextSpecial(const Byte* p, const Byte* end) {
+  for (; end - p >= 8; p += 8) {
+    const std::uint64_t x = Load(p);
+    const std::uint64_t amps = x ^ (kOnes * '&');
+    if (((x | ((amps - kOnes) & ~amps)) & kHighBits) != 0) break;
+  }
+  while (p < end && *p < 0x80 && *p != '&') ++p;
+  return p;
+}
+
+constexpr bool IsContinuation(Byte c) { return (c & 0xC0) == 0x80; }
+
+// The character of the UTF-8 sequence at p and its length; -1 and 1 for a byte that begins no
+// valid sequence.
+char32_t DecodeUtf8(const Byte* p, const Byte* end, std::size_t& length) {
+  constexpr char32_t kInvalid = char32_t(-1);
+  length = 1;
+  const Byte c = *p;
+  std::size_t n;
+  char32_t value;
+  char32_t least;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2, value = c & 0x1F, least = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3, value = c & 0x0F, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4, value = c & 0x07, least = 0x10000;
+  } else {
+    return kInvalid;
+  }
+  if (std::size_t(end - p) < n) return kInvalid;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!IsContinuation(p[i])) return kInvalid;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kInvalid;
+  length = n;
+  return value;
+}
+
+Folding FoldingOfCodePoint(const Tables& tables, char32_t c) {
+  return c < kCodePoints ? tables.byCodePoint[c] : kKeep;
+}
+
+// The folding of the character reference [amp, amp + length), one that ReferenceLength found.
+Folding FoldingOfReference(const Tables& tables, const Byte* amp, std::size_t length) {
+  const Byte* const semicolon = amp + length - 1;
+  if (amp[1] == '#') {
+    const bool hex = LowerAscii(amp[2]) == 'x';
+    char32_t value = 0;
+    for (const Byte* p = amp + (hex ? 3 : 2); p < semicolon; ++p) {
+      const Byte c = LowerAscii(*p);
+      value = value * (hex ? 16 : 10) + char32_t(IsDigit(c) ? c - '0' : c - 'a' + 10);
+    }
+    return FoldingOfCodePoint(tables, value);
+  }
+  char name[32];
+  const std::size_t size = length - 1;  // without the '&', with the ';'
+  if (size > sizeof name) return kKeep;
+  for (std::size_t i = 0; i < size; ++i) name[i] = char(LowerAscii(amp[1 + i]));
+  const std::string_view key(name, size);
+  const auto* found = std::lower_bound(
+      std::begin(kLetterReferences), std::end(kLetterReferences), key,
+      [](const LetterReference& entry, std::string_view k) { return entry.name < k; });
+  if (found == std::end(kLetterReferences) || found->name != key) return kKeep;
+  return FoldingOfCodePoint(tables, found->codePoint);
+}
+
+}  // namespace
+
+bool IsAscii(std::string_view text) {
+  const Byte* p = BytesOf(text);
+  const Byte* const end = p + text.size();
+  std::uint64_t high = 0;
+  for (; end - p >= 8; p += 8) high |= Load(p);
+  for (; p < end; ++p) high |= *p;
+  return (high & kHighBits) == 0;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  const Byte* p = BytesOf(text);
+  const Byte* const end = p + text.size();
+  for (;;) {
+    for (; end - p >= 8 && (Load(p) & kHighBits) == 0; p += 8) {
+    }
+    while (p < end && *p < 0x80) ++p;
+    if (p == end) return true;
+    std::size_t length;
+    if (DecodeUtf8(p, end, length) == char32_t(-1)) return false;
+    p += length;
+  }
+}
+
+std::string_view FoldText(std::string_view text, TextEncoding encoding, std::string& out) {
+  const Tables& tables = TablesInUse();
+  const Byte* const begin = BytesOf(text);
+  const Byte* const end = begin + text.size();
+  const Byte* kept = begin;  // the bytes from here on are not written yet
+  char* write = nullptr;     // where the folded text goes on, once something folds
+  for (const Byte* p = NextSpecial(begin, end); p < end;) {
+    std::size_t length = 1;
+    Folding folding;
+    if (*p == '&') {
+      length = ReferenceLength(p, end);
+      folding = length > 1 ? FoldingOfReference(tables, p, length) : kKeep;
+    } else if (encoding == TextEncoding::kUtf8) {
+      folding = FoldingOfCodePoint(tables, DecodeUtf8(p, end, length));
+    } else {
+      folding = tables.windows1252[*p];
+    }
+    if (folding != kKeep) {
+      if (write == nullptr) {
+        // A Windows-1252 byte folds to two letters at most; anything else to no more bytes.
+        const std::size_t most = 2 * text.size();
+        if (out.size() < most) out.resize(most);
+        write = out.data();
+      }
+      write = std::copy(kept, p, write);
+      for (Folding letters = folding >> 8; letters != 0; letters >>= 8) *write++ = char(letters);
+      kept = p + length;
+    }
+    p = NextSpecial(p + length, end);
+  }
+  if (write == nullptr) return text;
+  write = std::copy(kept, end, write);
+  return {out.data(), std::size_t(write - out.data())};
+}
+
+HeldChunks::HeldChunks(std::size_t inputs)
+    : notUtf8_(std::make_unique<std::atomic<bool>[]>(inputs)) {
+  for (std::size_t i = 0; i < inputs; ++i) notUtf8_[i].store(false, std::memory_order_relaxed);
+}
+
+bool HeldChunks::Hold(std::size_t chunk, std::size_t input, bool inTag, std::string_view text) {
+  if (IsAscii(text)) return false;
+  if (!notUtf8_[input].load(std::memory_order_relaxed) && !IsValidUtf8(text))
+    notUtf8_[input].store(true, std::memory_order_relaxed);
+  std::lock_guard lock(mutex_);
+  held_.push_back({chunk, input, inTag});
+  return true;
+}
+
+std::vector<HeldChunks::Held> HeldChunks::Take() {
+  std::lock_guard lock(mutex_);
+  std::vector<Held> held = std::move(held_);
+  held_.clear();
+  std::sort(held.begin(), held.end(),
+            [](const Held& a, const Held& b) { return a.chunk < b.chunk; });
+  return held;
+}
+
+TextEncoding HeldChunks::EncodingOf(std::size_t input) const {
+  return notUtf8_[input].load(std::memory_order_relaxed) ? TextEncoding::kWindows1252
+                                                         : TextEncoding::kUtf8;
+}
+
+}  // namespace gleaner::conversion
