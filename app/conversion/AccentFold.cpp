@@ -242,10 +242,81 @@ HeldChunks::HeldChunks(std::size_t inputs)
   for (std::size_t i = 0; i < inputs; ++i) notUtf8_[i].store(false, std::memory_order_relaxed);
 }
 
-bool HeldChunks::Hold(std::size_t chunk, std::size_t input, bool inTag, std::string_view text) {
-  if (IsAscii(text)) return false;
+namespace {
+
+// A run's piece ends, at about `size` of the bytes (size + 1 of them held), before the last '&'
+// that a character reference over its end could begin at: a reference spans kReferenceReach
+// bytes at most once folded, each folded from no more than kReferenceReach bytes. Otherwise it
+// ends at the character start at `size` or up to three bytes before; where there is none, the
+// bytes are no UTF-8 and any byte is one.
+std::size_t PieceEnd(const Byte* bytes, std::size_t size) {
+  constexpr std::size_t kReach = kReferenceReach * kReferenceReach + 4;
+  const std::size_t from = size - std::min(size - 1, kReach);
+  if (const void* amp = ::memrchr(bytes + from, '&', size - from))
+    return std::size_t(static_cast<const Byte*>(amp) - bytes);
+  std::size_t x = size;
+  while (x + 3 > size && IsContinuation(bytes[x])) --x;
+  return IsContinuation(bytes[x]) ? size : x;
+}
+
+}  // namespace
+
+FoldRun::FoldRun(int fd, std::uint64_t from, std::size_t piece)
+    : fd_(fd), from_(from), at_(from), piece_(std::max<std::size_t>(piece, 4096)) {}
+
+bool FoldRun::Next(std::string_view& piece) {
+  if (ended_) return false;
+  buffer_.Reserve(piece_ + 1);
+  const Byte* const bytes = reinterpret_cast<const Byte*>(buffer_.Data());
+  const std::size_t got = ReadAt(fd_, at_, piece_ + 1, buffer_.Data());
+  const Byte* const stop = std::find_if(bytes, bytes + got, IsFoldCutByte);
+  std::size_t size = std::size_t(stop - bytes);
+  if (stop < bytes + got || got <= piece_)
+    ended_ = true;
+  else
+    size = PieceEnd(bytes, piece_);
+  at_ += size;
+  piece = {buffer_.Data(), size};
+  return size > 0;
+}
+
+bool FoldedRun::Next(std::string_view& text) {
+  // The letters after what was given last go to the front.
+  joined_.erase(0, given_);
+  given_ = 0;
+  for (std::string_view piece; run_.Next(piece);) {
+    if (!keep_) continue;
+    const std::size_t kept = joined_.size();
+    joined_ += FoldText(piece, encoding_, folded_);
+    std::size_t end = joined_.size();
+    while (end > kept && IsLetter(Byte(joined_[end - 1]))) --end;
+    if (end > kept) {
+      given_ = end;
+      text = {joined_.data(), end};
+      return true;
+    }
+  }
+  if (joined_.empty()) return false;
+  given_ = joined_.size();
+  text = joined_;
+  return true;
+}
+
+bool HeldChunks::Ascii(std::size_t input, std::string_view text) {
+  if (IsAscii(text)) return true;
   if (!notUtf8_[input].load(std::memory_order_relaxed) && !IsValidUtf8(text))
     notUtf8_[input].store(true, std::memory_order_relaxed);
+  return false;
+}
+
+bool HeldChunks::Hold(std::size_t chunk, std::size_t input, bool inTag, const FileChunk& fetched,
+                      int fd, std::size_t piece) {
+  bool ascii = Ascii(input, fetched.text);
+  if (fetched.run != kNoRun) {
+    FoldRun run(fd, fetched.run, piece);
+    for (std::string_view bytes; run.Next(bytes);) ascii = Ascii(input, bytes) && ascii;
+  }
+  if (ascii) return false;
   std::lock_guard lock(mutex_);
   held_.push_back({chunk, input, inTag});
   return true;

@@ -40,7 +40,7 @@ std::size_t FindCut(const Byte* text, std::size_t size, std::size_t from, std::s
                     bool known, bool folding = false) {
   if (folding) {
     for (std::size_t x = from; x < to; ++x)
-      if (IsFoldCutByte(text[x - 1])) return x;
+      if (IsFoldCutByte(text[x - 1]) || IsFoldCutByte(text[x])) return x;
     return to;
   }
   for (std::size_t x = from; x < to; ++x) {
@@ -84,9 +84,6 @@ std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last) {
   return cut <= last ? cut : std::string_view::npos;
 }
 
-namespace {
-
-// Reads [offset, offset + size) of the file into `out`; fewer bytes where the file ends first.
 std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   std::size_t got = 0;
   while (got < size) {
@@ -100,6 +97,8 @@ std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   }
   return got;
 }
+
+namespace {
 
 // The bytes of a file from `base` on, read into a buffer as far as they are needed.
 class FileWindow {
@@ -155,6 +154,8 @@ class FileWindow {
   std::uint64_t RunStart(std::uint64_t at, std::uint64_t begin) const {
     if (at >= base_ + got_) return kNone;
     const Byte* bytes = BytesOf(buffer_.Data());
+    if (folding_)
+      return base_ + FoldRunStart(bytes, std::size_t(at - base_), std::size_t(begin - base_));
     const auto Letter = [&](std::uint64_t x) { return IsLetter(bytes[std::size_t(x - base_)]); };
     if (!Letter(at - 1) || !Letter(at)) return kNone;
     std::uint64_t start = at - 1;
@@ -203,9 +204,7 @@ FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::
   if (nominalEnd < fileSize) {
     end = window.FirstCut(nominalEnd, std::min(far, fileSize));
     if (end == FileWindow::kNone) {
-      // A folded text is scanned whole: the run is no run of letters alone.
-      if (const std::uint64_t run = folding ? FileWindow::kNone : window.RunStart(far, begin);
-          run != FileWindow::kNone)
+      if (const std::uint64_t run = window.RunStart(far, begin); run != FileWindow::kNone)
         return {window.Text(begin, run), run};
       end = window.FirstCut(far, fileSize);
     }

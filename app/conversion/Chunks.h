@@ -50,9 +50,14 @@ struct FileChunk {
 // after index * size to the first cut after the next chunk's start, read with pread into
 // `buffer`, which grows where a chunk must. A file that ends early (it shrank) ends there.
 // Throws std::system_error when reading fails. `folding`: the chunks are folded before their
-// scan (AccentFold.h), and cut only where folding keeps the cut; such a chunk holds its runs.
+// scan (AccentFold.h), cut only where folding keeps the cut, and `run` is a run that FoldedRun
+// reads.
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
                         ByteBuffer& buffer, bool folding = false);
+
+// Reads [offset, offset + size) of the file into `out`; fewer bytes where the file ends first.
+// Throws std::system_error when reading fails.
+std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out);
 
 // The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
 // read into `buffer` and given in lower case; otherwise only read past, with little memory.

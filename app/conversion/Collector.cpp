@@ -129,11 +129,29 @@ struct WordCollector::Impl {
   // When folding: whether the chunk of a file waits for its file's encoding (AccentFold.h);
   // otherwise `text` becomes what is scanned of it.
   bool Holds(std::span<const ChunkRef> chunks, std::size_t i, const Piece& piece, bool inTag,
-             std::string_view& text, unsigned member) {
+             const FileChunk& fetched, std::string_view& text, unsigned member) {
     if (!held || piece.fd < 0) return false;
-    if (held->Hold(i, chunks[i].piece, inTag, text)) return true;
+    try {
+      if (held->Hold(i, chunks[i].piece, inTag, fetched, piece.fd, chunkSize)) return true;
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
     text = FoldText(text, TextEncoding::kUtf8, folded[member]);
     return false;
+  }
+
+  // When folding: a run of a file (FoldedRun), scanned a piece at a time.
+  template <class Sink>
+  void ScanFoldedRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink,
+                     TextEncoding encoding) {
+    try {
+      FoldedRun run(piece.fd, from, chunkSize, encoding, !inTag);
+      for (std::string_view text; run.Next(text);)
+        ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+      scanned.fetch_add(run.Length(), std::memory_order_relaxed);
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
   }
 
   // When folding, after every other chunk: the chunks held, each folded in its file's encoding
@@ -151,6 +169,8 @@ struct WordCollector::Impl {
         bool inTag = chunk.inTag;
         ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
         scanned.fetch_add(fetched.text.size(), std::memory_order_relaxed);
+        if (fetched.run != kNoRun)
+          ScanFoldedRun(piece, fetched.run, inTag, sink, held->EncodingOf(chunk.input));
       } catch (const std::bad_alloc&) {
         OutOfMemoryIn(piece);
       }
@@ -176,6 +196,7 @@ struct WordCollector::Impl {
   // it counts, and read and scanned outside one, where it is a word.
   template <class Sink>
   void ScanRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink, unsigned member) {
+    if (foldAccents) return ScanFoldedRun(piece, from, inTag, sink, TextEncoding::kUtf8);
     std::uint64_t length = 0;
     std::string_view run;
     try {
@@ -205,7 +226,7 @@ struct WordCollector::Impl {
         if (piece->startsInput && chunk.index == 0) inTag = false;
         const FileChunk fetched = Fetch(*piece, chunk.index, 0);
         std::string_view text = fetched.text;
-        if (Holds(chunks, std::size_t(&chunk - chunks.data()), *piece, inTag, text, 0)) {
+        if (Holds(chunks, std::size_t(&chunk - chunks.data()), *piece, inTag, fetched, text, 0)) {
           // The tag state after it, which folding keeps.
           if (const Byte mark = LastTagMark(BytesOf(text), BytesOf(text) + text.size()))
             inTag = mark == '<';
@@ -266,7 +287,7 @@ struct WordCollector::Impl {
       bool state =
           states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
       if (failure) std::rethrow_exception(failure);
-      if (Holds(chunks, i, piece, state, text, self)) continue;
+      if (Holds(chunks, i, piece, state, fetched, text, self)) continue;
       begin = BytesOf(text);
       end = begin + text.size();
       ScanText(begin, end, state, filter, sink);

@@ -182,6 +182,94 @@ TEST(FoldAccents, AgreesWithTheReferenceWhereverTheTextIsCut) {
   }
 }
 
+// A random run of letters, accented letters, other characters and references, with no ASCII
+// byte in it that a folding scan may cut at.
+std::string LongRun(std::mt19937& random, std::size_t size) {
+  const std::vector<std::string> pieces = {"a",
+                                           "Z",
+                                           "q",
+                                           "1",
+                                           "#",
+                                           ";",
+                                           "&",
+                                           "\xc3\xa9",
+                                           "\xc3\x9f",
+                                           "\xc5\x93",
+                                           "\xcc\x81",
+                                           "\xce\xb1",
+                                           "\xe2\x82\xac",
+                                           "&eacute;",
+                                           "&#233;",
+                                           "&amp;",
+                                           "&#xdf;",
+                                           "&aacute"};
+  std::string run;
+  while (run.size() < size) run += pieces[random() % pieces.size()];
+  return run;
+}
+
+// A run with no place to cut far longer than a chunk is read a piece at a time, each piece
+// folded and scanned on its own; the words are those of the whole, whether the run is one long
+// word, many words, inside a tag or in a Windows-1252 file.
+TEST(FoldAccents, ARunLongerThanAChunkIsScannedInPieces) {
+  std::mt19937 random(5);
+  std::string longWord;
+  for (int i = 0; i < 30000; ++i) longWord += "\xc3\xa9";
+  const std::string run = LongRun(random, 200000);
+  std::string ampersands;
+  for (int i = 0; i < 20000; ++i) ampersands += "&&ab&eacute";
+  const Case cases[] = {
+      {"one long word",
+       "caf\xc3\xa9 " + longWord + "s end",
+       {"cafe", std::string(30000, 'e') + "s", "end"},
+       {}},
+      {"many words", "start " + run + " end", {}, {}},
+      {"inside a tag", "start <p " + run + "> end <" + run, {}, {}},
+      {"Windows-1252", "na\xefve " + run + " end", {}, {}},
+      {"an ampersand in every few bytes", "x " + ampersands + " y", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Words expected = ReferenceWords({c.input});
+    if (!c.folded.empty()) {
+      EXPECT_EQ(expected, c.folded) << "the reference disagrees with the case";
+    }
+    for (const Scan& scan : {Scan{1, 4096}, Scan{4, 4096}, Scan{3, 5000}, Scan{2, 1 << 20}})
+      EXPECT_EQ(Collect({c.input}, scan), expected)
+          << scan.threads << " threads, chunks of " << scan.chunkSize;
+  }
+}
+
+// The pieces of a run: each at most the piece's size, together the run up to its first byte
+// that cuts, each valid UTF-8 as the run is, and folded one by one as the run is folded whole,
+// in either encoding.
+TEST(FoldAccents, ARunIsReadInPiecesThatFoldAsItDoes) {
+  using gleaner::conversion::FoldText;
+  using gleaner::conversion::TextEncoding;
+  std::mt19937 random(7);
+  const std::string run = LongRun(random, 300000);
+  Files files;
+  const gleaner::WordCollector::InputFile file = files.Add("ab" + run + " after");
+  gleaner::conversion::FoldRun pieces(file.fd, 2, 4096);
+  std::string joined;
+  std::string foldedUtf8;
+  std::string folded1252;
+  std::string out;
+  std::size_t count = 0;
+  for (std::string_view piece; pieces.Next(piece); ++count) {
+    ASSERT_LE(piece.size(), 4096u);
+    ASSERT_TRUE(gleaner::conversion::IsValidUtf8(piece)) << "piece " << count;
+    joined += piece;
+    foldedUtf8 += FoldText(piece, TextEncoding::kUtf8, out);
+    folded1252 += FoldText(piece, TextEncoding::kWindows1252, out);
+  }
+  EXPECT_EQ(joined, run);
+  EXPECT_EQ(pieces.Length(), run.size());
+  EXPECT_GT(count, run.size() / 4096);
+  EXPECT_EQ(foldedUtf8, FoldText(run, TextEncoding::kUtf8, out));
+  EXPECT_EQ(folded1252, FoldText(run, TextEncoding::kWindows1252, out));
+}
+
 // A text without a byte from 0x80 up or a reference of a letter folds to itself, in place.
 TEST(FoldAccents, TextWithNothingToFoldIsPassedThrough) {
   std::string out;
