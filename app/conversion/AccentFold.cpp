@@ -92,6 +92,8 @@ Tables MakeTables() {
   return tables;
 }
 
+// The tables are made when a text first needs them, a character from 0x80 up: text of ASCII
+// bytes alone never waits for them.
 const Tables& TablesInUse() {
   static const Tables tables = MakeTables();
   return tables;
@@ -149,32 +151,44 @@ char32_t DecodeUtf8(const Byte* p, const Byte* end, std::size_t& length) {
   return value;
 }
 
-Folding FoldingOfCodePoint(const Tables& tables, char32_t c) {
-  return c < kCodePoints ? tables.byCodePoint[c] : kKeep;
+// An ASCII character folds to itself in lower case when it is a letter.
+Folding FoldingOfCodePoint(char32_t c) {
+  if (c < 0x80) return IsLetter(Byte(c)) ? 1 | Folding(LowerAscii(Byte(c))) << 8 : kKeep;
+  return c < kCodePoints ? TablesInUse().byCodePoint[c] : kKeep;
 }
 
-// The folding of the character reference [amp, amp + length), one that ReferenceLength found.
-Folding FoldingOfReference(const Tables& tables, const Byte* amp, std::size_t length) {
-  const Byte* const semicolon = amp + length - 1;
-  if (amp[1] == '#') {
+// The folding of the character reference at `amp`, and its length; kKeep and 1 when it is no
+// reference of a letter. A named reference is looked up among the letters' names alone, up to its
+// ';': each of them is a name that ReferenceLength knows.
+Folding FoldingOfReference(const Byte* amp, const Byte* end, std::size_t& length) {
+  length = 1;
+  if (end - amp > 1 && amp[1] == '#') {
+    const std::size_t numeric = ReferenceLength(amp, end);
+    if (numeric == 1) return kKeep;
+    length = numeric;
     const bool hex = LowerAscii(amp[2]) == 'x';
     char32_t value = 0;
-    for (const Byte* p = amp + (hex ? 3 : 2); p < semicolon; ++p) {
+    for (const Byte* p = amp + (hex ? 3 : 2); p < amp + numeric - 1; ++p) {
       const Byte c = LowerAscii(*p);
       value = value * (hex ? 16 : 10) + char32_t(IsDigit(c) ? c - '0' : c - 'a' + 10);
     }
-    return FoldingOfCodePoint(tables, value);
+    return FoldingOfCodePoint(value);
   }
-  char name[32];
-  const std::size_t size = length - 1;  // without the '&', with the ';'
-  if (size > sizeof name) return kKeep;
-  for (std::size_t i = 0; i < size; ++i) name[i] = char(LowerAscii(amp[1 + i]));
+  char name[32];  // lower-cased, with its ';'
+  std::size_t size = 0;
+  for (const Byte* p = amp + 1; p < end && size < sizeof name; ++p) {
+    name[size++] = char(LowerAscii(*p));
+    if (*p == ';') break;
+    if (!IsAlphanumeric(*p)) return kKeep;
+  }
+  if (size < 2 || name[size - 1] != ';') return kKeep;
   const std::string_view key(name, size);
   const auto* found = std::lower_bound(
       std::begin(kLetterReferences), std::end(kLetterReferences), key,
       [](const LetterReference& entry, std::string_view k) { return entry.name < k; });
   if (found == std::end(kLetterReferences) || found->name != key) return kKeep;
-  return FoldingOfCodePoint(tables, found->codePoint);
+  length = size + 1;
+  return FoldingOfCodePoint(found->codePoint);
 }
 
 }  // namespace
@@ -203,21 +217,25 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 std::string_view FoldText(std::string_view text, TextEncoding encoding, std::string& out) {
-  const Tables& tables = TablesInUse();
   const Byte* const begin = BytesOf(text);
   const Byte* const end = begin + text.size();
   const Byte* kept = begin;  // the bytes from here on are not written yet
   char* write = nullptr;     // where the folded text goes on, once something folds
-  for (const Byte* p = NextSpecial(begin, end); p < end;) {
+  // In ASCII text only a '&' may fold, found at the speed of memchr.
+  const auto next = [&](const Byte* from) {
+    if (encoding != TextEncoding::kAscii) return NextSpecial(from, end);
+    const void* amp = std::memchr(from, '&', std::size_t(end - from));
+    return amp != nullptr ? static_cast<const Byte*>(amp) : end;
+  };
+  for (const Byte* p = next(begin); p < end;) {
     std::size_t length = 1;
     Folding folding;
     if (*p == '&') {
-      length = ReferenceLength(p, end);
-      folding = length > 1 ? FoldingOfReference(tables, p, length) : kKeep;
+      folding = FoldingOfReference(p, end, length);
     } else if (encoding == TextEncoding::kUtf8) {
-      folding = FoldingOfCodePoint(tables, DecodeUtf8(p, end, length));
+      folding = FoldingOfCodePoint(DecodeUtf8(p, end, length));
     } else {
-      folding = tables.windows1252[*p];
+      folding = TablesInUse().windows1252[*p];
     }
     if (folding != kKeep) {
       if (write == nullptr) {
@@ -230,7 +248,7 @@ std::string_view FoldText(std::string_view text, TextEncoding encoding, std::str
       for (Folding letters = folding >> 8; letters != 0; letters >>= 8) *write++ = char(letters);
       kept = p + length;
     }
-    p = NextSpecial(p + length, end);
+    p = next(p + length);
   }
   if (write == nullptr) return text;
   write = std::copy(kept, end, write);

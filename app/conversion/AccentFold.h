@@ -32,7 +32,8 @@
 
 namespace gleaner::conversion {
 
-enum class TextEncoding : unsigned char { kUtf8, kWindows1252 };
+// kAscii: a text known to hold no byte from 0x80 up, of either encoding.
+enum class TextEncoding : unsigned char { kUtf8, kWindows1252, kAscii };
 
 // Whether every byte is below 0x80.
 bool IsAscii(std::string_view text);

@@ -136,7 +136,7 @@ struct WordCollector::Impl {
     } catch (const std::system_error& error) {
       throw InputError(piece.input, error.code().value());
     }
-    text = FoldText(text, TextEncoding::kUtf8, folded[member]);
+    text = FoldText(text, TextEncoding::kAscii, folded[member]);
     return false;
   }
 
@@ -196,7 +196,7 @@ struct WordCollector::Impl {
   // it counts, and read and scanned outside one, where it is a word.
   template <class Sink>
   void ScanRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink, unsigned member) {
-    if (foldAccents) return ScanFoldedRun(piece, from, inTag, sink, TextEncoding::kUtf8);
+    if (foldAccents) return ScanFoldedRun(piece, from, inTag, sink, TextEncoding::kAscii);
     std::uint64_t length = 0;
     std::string_view run;
     try {

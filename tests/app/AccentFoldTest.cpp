@@ -270,6 +270,19 @@ TEST(FoldAccents, ARunIsReadInPiecesThatFoldAsItDoes) {
   EXPECT_EQ(folded1252, FoldText(run, TextEncoding::kWindows1252, out));
 }
 
+// ASCII text, which the scan folds without looking for other bytes, folds its references as
+// either encoding does.
+TEST(FoldAccents, AsciiTextFoldsItsReferencesAsEitherEncoding) {
+  using gleaner::conversion::TextEncoding;
+  const std::string text =
+      "caf&eacute; &amp;eacute; &#233;t&#xE9; &#65;B &AElig;on &eacute &nbsp;x &#8482; &&szlig;";
+  std::string out;
+  const std::string ascii(gleaner::conversion::FoldText(text, TextEncoding::kAscii, out));
+  EXPECT_EQ(ascii, "cafe &amp;eacute; ete aB aeon &eacute &nbsp;x &#8482; &ss");
+  EXPECT_EQ(ascii, gleaner::conversion::FoldText(text, TextEncoding::kUtf8, out));
+  EXPECT_EQ(ascii, gleaner::conversion::FoldText(text, TextEncoding::kWindows1252, out));
+}
+
 // A text without a byte from 0x80 up or a reference of a letter folds to itself, in place.
 TEST(FoldAccents, TextWithNothingToFoldIsPassedThrough) {
   std::string out;
