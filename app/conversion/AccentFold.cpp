@@ -1,10 +1,5 @@
 #include "app/conversion/AccentFold.h"
 
-#include <unicode/translit.h>
-#include <unicode/ucnv.h>
-#include <unicode/uniset.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -39,61 +34,30 @@ struct Tables {
   Folding windows1252[256];
 };
 
-std::string IcuFailure(const char* what, UErrorCode status) {
-  return std::string("cannot fold accents: ") + what + ": " + u_errorName(status);
-}
+struct FoldingEntry {
+  char16_t codePoint;
+  char letters[4];
+};
 
-// The Latin-ASCII transliteration of a letter, when it is one to three letters a to z.
-Folding FoldingOf(const icu::Transliterator& latin, UChar32 letter) {
-  icu::UnicodeString text(letter);
-  latin.transliterate(text);
-  if (text.length() < 1 || text.length() > 3) return kKeep;
-  Folding folding = Folding(text.length());
-  for (int32_t i = 0; i < text.length(); ++i) {
-    const char16_t c = char16_t(text[i] | 0x20);
-    if (c < 'a' || c > 'z') return kKeep;
-    folding |= Folding(c) << (8 * (i + 1));
-  }
-  return folding;
-}
+#include "app/conversion/AccentFoldTables.inc"
 
 Tables MakeTables() {
   Tables tables;
   tables.byCodePoint.assign(kCodePoints, kKeep);
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<icu::Transliterator> latin(
-      icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
-  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("Latin-ASCII", status));
-  const icu::UnicodeSet letters(UNICODE_STRING_SIMPLE("[[:Latin:]&[:L:]]"), status);
-  const icu::UnicodeSet marks(UNICODE_STRING_SIMPLE("[:Mn:]"), status);
-  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("character sets", status));
-  const auto forEach = [](const icu::UnicodeSet& set, auto&& take) {
-    for (int32_t r = 0; r < set.getRangeCount(); ++r)
-      for (UChar32 c = set.getRangeStart(r); c <= set.getRangeEnd(r) && c < UChar32(kCodePoints);
-           ++c)
-        take(c);
-  };
-  forEach(marks, [&](UChar32 c) { tables.byCodePoint[std::size_t(c)] = 0; });
-  forEach(letters, [&](UChar32 c) { tables.byCodePoint[std::size_t(c)] = FoldingOf(*latin, c); });
-
-  // Each byte of Windows-1252 as ICU's converter reads it; the five bytes that the code page
-  // leaves out come back as no letter.
-  UConverter* const converter = ucnv_open("windows-1252", &status);
-  if (U_FAILURE(status)) throw std::runtime_error(IcuFailure("windows-1252", status));
-  for (unsigned b = 0; b < 256; ++b) {
-    const char byte = char(b);
-    UChar decoded[4];
-    status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(converter, decoded, 4, &byte, 1, &status);
-    const bool one = U_SUCCESS(status) && n == 1 && !U16_IS_SURROGATE(decoded[0]);
-    tables.windows1252[b] = b >= 0x80 && one ? tables.byCodePoint[decoded[0]] : kKeep;
+  for (const FoldingEntry& entry : kFoldings) {
+    Folding folding = 0;
+    unsigned count = 0;
+    for (const char* c = entry.letters; *c != 0; ++c) folding |= Folding(Byte(*c)) << (8 * ++count);
+    tables.byCodePoint[entry.codePoint] = folding | count;
   }
-  ucnv_close(converter);
+  for (unsigned b = 0; b < 256; ++b) {
+    const char16_t c = b >= 0x80 ? kWindows1252High[b - 0x80] : 0;
+    tables.windows1252[b] = c != 0 ? tables.byCodePoint[c] : kKeep;
+  }
   return tables;
 }
 
-// The tables are made when a text first needs them, a character from 0x80 up: text of ASCII
-// bytes alone never waits for them.
+// The tables are made when a text first needs them, a character from 0x80 up.
 const Tables& TablesInUse() {
   static const Tables tables = MakeTables();
   return tables;
