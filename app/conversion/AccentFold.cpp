@@ -180,14 +180,18 @@ bool IsValidUtf8(std::string_view text) {
   }
 }
 
-std::string_view FoldText(std::string_view text, TextEncoding encoding, std::string& out) {
-  const Byte* const begin = BytesOf(text);
-  const Byte* const end = begin + text.size();
+namespace {
+
+// Folds [begin, end) in `encoding`: nullptr when nothing folds; otherwise the end of the folded
+// text, which goes on from where `start` says once the first character folds, given how many
+// bytes come before it.
+template <class Start>
+char* FoldInto(const Byte* begin, const Byte* end, TextEncoding encoding, Start&& start) {
   const Byte* kept = begin;  // the bytes from here on are not written yet
   char* write = nullptr;     // where the folded text goes on, once something folds
   // In ASCII text only a '&' may fold, found at the speed of memchr.
   const auto next = [&](const Byte* from) {
-    if (encoding != TextEncoding::kAscii) return NextSpecial(from, end);
+    if (encoding != TextEncoding::kAscii || from == end) return NextSpecial(from, end);
     const void* amp = std::memchr(from, '&', std::size_t(end - from));
     return amp != nullptr ? static_cast<const Byte*>(amp) : end;
   };
@@ -203,20 +207,41 @@ std::string_view FoldText(std::string_view text, TextEncoding encoding, std::str
     }
     if (folding != kKeep) {
       if (write == nullptr) {
-        // A Windows-1252 byte folds to two letters at most; anything else to no more bytes.
-        const std::size_t most = 2 * text.size();
-        if (out.size() < most) out.resize(most);
-        write = out.data();
+        write = start(std::size_t(p - begin));
+      } else {
+        std::memmove(write, kept, std::size_t(p - kept));
+        write += p - kept;
       }
-      write = std::copy(kept, p, write);
       for (Folding letters = folding >> 8; letters != 0; letters >>= 8) *write++ = char(letters);
       kept = p + length;
     }
     p = next(p + length);
   }
-  if (write == nullptr) return text;
-  write = std::copy(kept, end, write);
-  return {out.data(), std::size_t(write - out.data())};
+  if (write == nullptr) return nullptr;
+  std::memmove(write, kept, std::size_t(end - kept));
+  return write + (end - kept);
+}
+
+}  // namespace
+
+std::string_view FoldText(std::string_view text, TextEncoding encoding, std::string& out) {
+  const Byte* const begin = BytesOf(text);
+  char* const end = FoldInto(begin, begin + text.size(), encoding, [&](std::size_t before) {
+    // A Windows-1252 byte folds to two letters at most; anything else to no more bytes.
+    const std::size_t most = 2 * text.size();
+    if (out.size() < most) out.resize(most);
+    std::memcpy(out.data(), text.data(), before);
+    return out.data() + before;
+  });
+  if (end == nullptr) return text;
+  return {out.data(), std::size_t(end - out.data())};
+}
+
+std::string_view FoldAsciiInPlace(char* text, std::size_t size) {
+  const Byte* const begin = reinterpret_cast<const Byte*>(text);
+  char* const end = FoldInto(begin, begin + size, TextEncoding::kAscii,
+                             [&](std::size_t before) { return text + before; });
+  return {text, end == nullptr ? size : std::size_t(end - text)};
 }
 
 HeldChunks::HeldChunks(std::size_t inputs)

@@ -44,6 +44,8 @@ bool IsValidUtf8(std::string_view text);
 // The folding of `text` read in `encoding`: the text itself when nothing in it folds, otherwise
 // the folded text in `out`, which keeps its room for the next call.
 std::string_view FoldText(std::string_view text, TextEncoding encoding, std::string& out);
+// The folding of ASCII text, written over the text itself: its references only shrink.
+std::string_view FoldAsciiInPlace(char* text, std::size_t size);
 
 // Where a folding scan may cut a text: right after or right before an ASCII byte that no word or
 // reference holds.

@@ -136,7 +136,10 @@ struct WordCollector::Impl {
     } catch (const std::system_error& error) {
       throw InputError(piece.input, error.code().value());
     }
-    text = FoldText(text, TextEncoding::kAscii, folded[member]);
+    // The chunk lies in the member's buffer, where its folding is written.
+    if (!text.empty())
+      text = FoldAsciiInPlace(buffers[member].Data() + (text.data() - buffers[member].Data()),
+                              text.size());
     return false;
   }
 

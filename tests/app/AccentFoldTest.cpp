@@ -281,6 +281,8 @@ TEST(FoldAccents, AsciiTextFoldsItsReferencesAsEitherEncoding) {
   EXPECT_EQ(ascii, "cafe &amp;eacute; ete aB aeon &eacute &nbsp;x &#8482; &ss");
   EXPECT_EQ(ascii, gleaner::conversion::FoldText(text, TextEncoding::kUtf8, out));
   EXPECT_EQ(ascii, gleaner::conversion::FoldText(text, TextEncoding::kWindows1252, out));
+  std::string inPlace = text;
+  EXPECT_EQ(gleaner::conversion::FoldAsciiInPlace(inPlace.data(), inPlace.size()), ascii);
 }
 
 // A text without a byte from 0x80 up or a reference of a letter folds to itself, in place.
