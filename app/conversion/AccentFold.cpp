@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <stdexcept>
 
 #include "app/conversion/References.h"
 

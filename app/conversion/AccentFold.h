@@ -12,6 +12,9 @@
 // one that does not: a text cut right after or right before an ASCII byte that no word or
 // reference contains folds as its two parts do.
 //
+// The tables are made from ICU when the program is built (MakeFoldTables.cpp); the program itself
+// does not load ICU.
+//
 // A scan of files that folds (WordCollector::Options::foldAccents) holds back the chunks that
 // hold bytes from 0x80 up, until each file's encoding is known from all of them (HeldChunks);
 // chunks of ASCII bytes alone fold their references and are scanned at once. A run without such
