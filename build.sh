@@ -35,6 +35,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           clang-format libsqlite3-dev libarchive-dev python3-dask python3-distributed
           # the distributed example's test packs encrypted and zstd zip members
           zip zstd
+          libicu-dev          # ICU: the tables that --fold-accents folds accented letters with
           wamerican           # /usr/share/dict/words: bench/run.sh's --only, a word-set test
           clang               # the fuzz preset's compiler
           libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes of Debian's clang

@@ -90,3 +90,6 @@ for corpus in "$real" "$zipf"; do
 done
 echo "load after: $(uptime | sed 's/.*load average/load average/')"
 rm -f "$out"/result-*.txt
+
+# --fold-accents beside the plain run, on ASCII and on accented text.
+bench/fold.sh "$size_mb" "$runs"

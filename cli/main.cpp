@@ -63,6 +63,11 @@ constexpr const char* kHelp =
     "                         gleaner-cli -o words.txt book.txt\n"
     "      --lf             end lines with LF instead of CR LF\n"
     "                         gleaner-cli --lf mail.eml\n"
+    "      --fold-accents   fold accented letters and ligatures to a to z before the scan\n"
+    "                       (cafe from café, strasse from Straße), and the character\n"
+    "                       references of such letters (&eacute;, &#233;); each input is\n"
+    "                       read as UTF-8 when it is valid UTF-8, otherwise as Windows-1252\n"
+    "                         gleaner-cli --fold-accents page.html\n"
     "  -j, --threads N      scan on N threads (default: one per core)\n"
     "                         gleaner-cli -j 4 corpus.tar.gz\n"
     "      --counts         write each word with the number of times it occurs, as\n"
@@ -118,6 +123,7 @@ struct Settings {
   std::optional<std::string> output;
   gleaner::LineEnding ending = gleaner::LineEnding::CrLf;
   unsigned threads = 0;
+  bool foldAccents = false;
   bool counts = false;  // written
   std::uint64_t minimumCount = 0;
   bool byCount = false;
@@ -187,6 +193,7 @@ enum LongOnly : int {
   kLf = 256,
   kCounts,
   kMinimumCount,
+  kFoldAccents,
   kSort,
   kMaximum,
   kScores,
@@ -205,6 +212,7 @@ constexpr option kOptions[] = {{"min", required_argument, nullptr, 'm'},
                                {"counts", no_argument, nullptr, kCounts},
                                {"min-count", required_argument, nullptr, kMinimumCount},
                                {"sort", required_argument, nullptr, kSort},
+                               {"fold-accents", no_argument, nullptr, kFoldAccents},
                                {"max", required_argument, nullptr, kMaximum},
                                {"scores", no_argument, nullptr, kScores},
                                {"min-score", required_argument, nullptr, kMinimumScore},
@@ -256,6 +264,9 @@ bool ParseArguments(int argc, char** argv, Settings& settings) {
         break;
       case kSort:
         settings.byCount = ParseOrder(optarg);
+        break;
+      case kFoldAccents:
+        settings.foldAccents = true;
         break;
       case kMaximum:
         settings.longest = ParseLength(optarg);
@@ -613,10 +624,65 @@ unsigned Threads(const Settings& settings) {
   return settings.threads != 0 ? settings.threads : CoreCount();
 }
 
+// A word list to merge, in an open file that it closes, and how a message names it.
+class List {
+ public:
+  List(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
+  ~List() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  List(List&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
+  List& operator=(List&&) = delete;
+
+  int Descriptor() const { return fd_; }
+  const std::string& Shown() const { return shown_; }
+
+ private:
+  int fd_;
+  std::string shown_;
+};
+
+// An empty temporary file for a list.
+int NewListFile() {
+  const int fd = gleaner::OpenTemporaryFile();
+  if (fd < 0) throw Failure{"cannot make a temporary file: " + Reason(errno)};
+  return fd;
+}
+
+void WriteList(int fd, std::string_view bytes) {
+  if (const int error = gleaner::WriteAll(fd, bytes))
+    throw Failure{"cannot write a temporary file: " + Reason(error)};
+}
+
+// Copies the bytes into the file; gives how many there were.
+std::uint64_t CopyInto(int fd, gleaner::ByteSource& bytes) {
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::uint64_t size = 0;
+  for (std::size_t got; (got = bytes.Read(buffer.data(), buffer.size())) > 0; size += got)
+    WriteList(fd, {buffer.data(), got});
+  return size;
+}
+
+// A stream's bytes, or an archive's text's, copied into a temporary file and scanned as a file:
+// a folding scan reads each file's encoding from the whole of it (Collector.h), and the file
+// holds what memory could not.
+void ScanCopied(gleaner::WordCollector& collector, gleaner::ByteSource& bytes,
+                const std::string& shown) {
+  List copy(NewListFile(), shown);
+  const gleaner::WordCollector::InputFile file{copy.Descriptor(),
+                                               CopyInto(copy.Descriptor(), bytes)};
+  try {
+    collector.ScanFiles(std::span(&file, 1));
+  } catch (const gleaner::InputError& error) {
+    throw ReadFailure(shown, error.ErrorNumber());
+  }
+}
+
 // Scans the inputs one after another, as their turn comes. Plain files are scanned together, as
 // many at a time as may be open at once; each of the others on its own.
 void ScanInputs(gleaner::WordCollector& collector, const std::vector<Named>& inputs,
-                ReadCount& read) {
+                ReadCount& read, bool folding) {
   gleaner::StreamScanner scanner;
   const std::size_t most = std::min<std::size_t>(OpenFilesAllowed() / 2, 256);
   std::vector<std::unique_ptr<Input>> files;
@@ -639,7 +705,11 @@ void ScanInputs(gleaner::WordCollector& collector, const std::vector<Named>& inp
       continue;
     }
     read.Begin();
-    if (input->IsArchive())
+    if (folding)
+      input->ForEachMember(
+          [&](const gleaner::ArchiveReader* reader) { read.Reading(reader); },
+          [&](gleaner::ByteSource& bytes) { ScanCopied(collector, bytes, input->Shown()); });
+    else if (input->IsArchive())
       input->ScanArchive(collector, scanner,
                          [&](const gleaner::ArchiveReader* reader) { read.Reading(reader); });
     else
@@ -652,6 +722,7 @@ gleaner::WordList Collect(const Settings& settings) {
   const std::vector<Named> inputs = LookAtInputs(settings);
   gleaner::WordCollector::Options options{Threads(settings)};
   options.counts = settings.Counting();
+  options.foldAccents = settings.foldAccents;
   gleaner::WordCollector collector(settings.minimum, options);
   std::uint64_t total = 0;
   bool streams = false;
@@ -662,7 +733,7 @@ gleaner::WordList Collect(const Settings& settings) {
   ReadCount read(collector);
   ProgressBar progress([&] { return read.Done(); }, streams ? 0 : total);
   // The blocks of the streams are given back before the list is sorted.
-  ScanInputs(collector, inputs, read);
+  ScanInputs(collector, inputs, read, settings.foldAccents);
   return collector.FinishList();
 }
 
@@ -705,37 +776,6 @@ gleaner::WordList Finished(gleaner::WordList words, const Settings& settings,
   if (settings.byCount) words = words.ByFallingCount();
   ShowCounts(words, settings, filter);
   return words;
-}
-
-// A word list to merge, in an open file that it closes, and how a message names it.
-class List {
- public:
-  List(int fd, std::string shown) : fd_(fd), shown_(std::move(shown)) {}
-  ~List() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  List(List&& other) noexcept
-      : fd_(std::exchange(other.fd_, -1)), shown_(std::move(other.shown_)) {}
-  List& operator=(List&&) = delete;
-
-  int Descriptor() const { return fd_; }
-  const std::string& Shown() const { return shown_; }
-
- private:
-  int fd_;
-  std::string shown_;
-};
-
-// An empty temporary file for a list.
-int NewListFile() {
-  const int fd = gleaner::OpenTemporaryFile();
-  if (fd < 0) throw Failure{"cannot make a temporary file: " + Reason(errno)};
-  return fd;
-}
-
-void WriteList(int fd, std::string_view bytes) {
-  if (const int error = gleaner::WriteAll(fd, bytes))
-    throw Failure{"cannot write a temporary file: " + Reason(error)};
 }
 
 // The union of the lists, in parts, each a counted list, given to `take`. `checked`, when given,
@@ -806,10 +846,7 @@ void Merge(const Settings& settings, gleaner::ListFilter& filter) {
     input.ForEachMember([](const gleaner::ArchiveReader*) {},
                         [&](gleaner::ByteSource& bytes) {
                           List list(NewListFile(), input.Shown());
-                          std::vector<char> buffer(std::size_t{1} << 20);
-                          for (std::size_t got;
-                               (got = bytes.Read(buffer.data(), buffer.size())) > 0;)
-                            WriteList(list.Descriptor(), {buffer.data(), got});
+                          CopyInto(list.Descriptor(), bytes);
                           rounds.Add(std::move(list));
                         });
   }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/conversion/AccentFold.h"
 #include "app/conversion/References.h"
 
 namespace gleaner::conversion {
@@ -33,9 +34,15 @@ bool CutsAt(const Byte* text, std::size_t size, std::size_t x, bool known) {
 
 const Byte* BytesOf(const char* text) { return reinterpret_cast<const Byte*>(text); }
 
-// The first place in [from, to) where the text may be cut, or `to`; 0 < from.
+// The first place in [from, to) where the text may be cut, or `to`; 0 < from. A text that is
+// folded before its scan is cut only where folding keeps the cut (IsFoldCutByte).
 std::size_t FindCut(const Byte* text, std::size_t size, std::size_t from, std::size_t to,
-                    bool known) {
+                    bool known, bool folding = false) {
+  if (folding) {
+    for (std::size_t x = from; x < to; ++x)
+      if (IsFoldCutByte(text[x - 1]) || IsFoldCutByte(text[x])) return x;
+    return to;
+  }
   for (std::size_t x = from; x < to; ++x) {
     // A run of letters is passed over at once.
     if (IsLetter(text[x - 1]) && IsLetter(text[x])) continue;
@@ -77,9 +84,6 @@ std::size_t CutWithin(std::string_view text, std::size_t at, std::size_t last) {
   return cut <= last ? cut : std::string_view::npos;
 }
 
-namespace {
-
-// Reads [offset, offset + size) of the file into `out`; fewer bytes where the file ends first.
 std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   std::size_t got = 0;
   while (got < size) {
@@ -94,13 +98,20 @@ std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out) {
   return got;
 }
 
+namespace {
+
 // The bytes of a file from `base` on, read into a buffer as far as they are needed, or found
 // where the file is mapped.
 class FileWindow {
  public:
   FileWindow(int fd, std::uint64_t fileSize, std::uint64_t base, ByteBuffer& buffer,
-             const char* mapped)
-      : fd_(fd), fileSize_(fileSize), base_(base), buffer_(buffer), mapped_(mapped) {}
+             const char* mapped, bool folding)
+      : fd_(fd),
+        fileSize_(fileSize),
+        base_(base),
+        buffer_(buffer),
+        mapped_(mapped),
+        folding_(folding) {}
 
   // Reads on until the window holds the file up to `end` or the file ends; false when it ends
   // first.
@@ -139,7 +150,7 @@ class FileWindow {
           {last + 1, fileSize_, base_ + got_ - std::min<std::uint64_t>(got_, kReferenceReach)});
       const std::uint64_t to = std::max(decided, x + 1);
       const std::uint64_t cut = base_ + FindCut(BytesOf(Data()), got_, std::size_t(x - base_),
-                                                std::size_t(to - base_), true);
+                                                std::size_t(to - base_), true, folding_);
       if (cut < to) return cut;
       x = to;
     }
@@ -153,6 +164,8 @@ class FileWindow {
   std::uint64_t RunStart(std::uint64_t at, std::uint64_t begin) const {
     if (at >= base_ + got_) return kNone;
     const Byte* bytes = BytesOf(Data());
+    if (folding_)
+      return base_ + FoldRunStart(bytes, std::size_t(at - base_), std::size_t(begin - base_));
     const auto Letter = [&](std::uint64_t x) { return IsLetter(bytes[std::size_t(x - base_)]); };
     if (!Letter(at - 1) || !Letter(at)) return kNone;
     std::uint64_t start = at - 1;
@@ -178,12 +191,13 @@ class FileWindow {
   const char* mapped_;
   std::size_t got_ = 0;
   bool ended_ = false;
+  bool folding_;
 };
 
 }  // namespace
 
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer, const char* mapped) {
+                        ByteBuffer& buffer, const char* mapped, bool folding) {
   // Bytes past the chunk's nominal end, read with it to find the cut that ends it.
   constexpr std::size_t kLookahead = 4096;
   const std::uint64_t from = std::uint64_t(index) * size;
@@ -191,7 +205,7 @@ FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::
   const std::uint64_t nominalEnd = std::min<std::uint64_t>(from + size, fileSize);
   // The bytes before the chunk that a reference over its first cut may begin in.
   FileWindow window(fd, fileSize, from - std::min<std::uint64_t>(from, kReferenceReach), buffer,
-                    mapped);
+                    mapped, folding);
   window.Reach(nominalEnd + kLookahead);
 
   // The chunk before ends, and this one starts, at the first cut after its nominal start; where

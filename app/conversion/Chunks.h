@@ -52,9 +52,15 @@ struct FileChunk {
 // after index * size to the first cut after the next chunk's start, read with pread into
 // `buffer`, which grows where a chunk must; or, where the file is mapped at `mapped`
 // (MappedFile.h), found where they are. A file that ends early (it shrank) ends there. Throws
-// std::system_error when reading fails.
+// std::system_error when reading fails. `folding`: the chunks are folded before their scan
+// (AccentFold.h), cut only where folding keeps the cut, and `run` is a run that FoldedRun reads;
+// a folded chunk is changed where it lies, so it is never one of a mapping.
 FileChunk ReadFileChunk(int fd, std::uint64_t fileSize, std::size_t index, std::size_t size,
-                        ByteBuffer& buffer, const char* mapped = nullptr);
+                        ByteBuffer& buffer, const char* mapped = nullptr, bool folding = false);
+
+// Reads [offset, offset + size) of the file into `out`; fewer bytes where the file ends first.
+// Throws std::system_error when reading fails.
+std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t size, char* out);
 
 // The run of letters of a file from `from` up to the first byte that is no letter: when `keep`,
 // read into `buffer` and given in lower case; otherwise only read past, with little memory.

@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "app/conversion/AccentFold.h"
 #include "app/conversion/Chunks.h"
 #include "app/conversion/Collation.h"
 #include "app/conversion/GrowthGate.h"
@@ -72,7 +73,9 @@ struct WordCollector::Impl {
         wanted(std::max(1u, options.threads)),
         counts(options.counts),
         table(std::make_unique<WordTable>(memory, wanted, counts)),
-        buffers(wanted) {}
+        buffers(wanted),
+        foldAccents(options.foldAccents),
+        folded(foldAccents ? wanted : 0) {}
 
   // The threads are started when a scan first needs them.
   ThreadTeam& Team() {
@@ -91,7 +94,7 @@ struct WordCollector::Impl {
     }
     try {
       return ReadFileChunk(piece.fd, piece.fileSize, index, chunkSize, buffers[member],
-                           piece.Mapped());
+                           piece.Mapped(), foldAccents);
     } catch (const std::system_error& error) {
       throw InputError(piece.input, error.code().value());
     }
@@ -124,16 +127,92 @@ struct WordCollector::Impl {
           if (buffer.Capacity() > most) buffer.Release();
       }
     } trim{buffers, 4 * chunkSize + (std::size_t{1} << 16)};
+    if (foldAccents) held = std::make_unique<HeldChunks>(pieces.size());
     if (counts)
       alone ? ScanAlone<CountingSink>(pieces, chunks) : ScanTogether<CountingSink>(pieces, chunks);
     else
       alone ? ScanAlone<TableSink>(pieces, chunks) : ScanTogether<TableSink>(pieces, chunks);
+    if (held) {
+      counts ? ScanHeld<CountingSink>(pieces, chunks, alone)
+             : ScanHeld<TableSink>(pieces, chunks, alone);
+      held.reset();
+    }
+  }
+
+  // When folding: whether the chunk of a file waits for its file's encoding (AccentFold.h);
+  // otherwise `text` becomes what is scanned of it.
+  bool Holds(std::span<const ChunkRef> chunks, std::size_t i, const Piece& piece, bool inTag,
+             const FileChunk& fetched, std::string_view& text, unsigned member) {
+    if (!held || piece.fd < 0) return false;
+    try {
+      if (held->Hold(i, chunks[i].piece, inTag, fetched, piece.fd, chunkSize)) return true;
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
+    // The chunk lies in the member's buffer, where its folding is written.
+    if (!text.empty())
+      text = FoldAsciiInPlace(buffers[member].Data() + (text.data() - buffers[member].Data()),
+                              text.size());
+    return false;
+  }
+
+  // When folding: a run of a file (FoldedRun), scanned a piece at a time.
+  template <class Sink>
+  void ScanFoldedRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink,
+                     TextEncoding encoding) {
+    try {
+      FoldedRun run(piece.fd, from, chunkSize, encoding, !inTag);
+      for (std::string_view text; run.Next(text);)
+        ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+      scanned.fetch_add(run.Length(), std::memory_order_relaxed);
+    } catch (const std::system_error& error) {
+      throw InputError(piece.input, error.code().value());
+    }
+  }
+
+  // When folding, after every other chunk: the chunks held, each folded in its file's encoding
+  // and scanned from the tag state it starts in.
+  template <class Sink>
+  void ScanHeld(std::span<const Piece> pieces, std::span<const ChunkRef> chunks, bool alone) {
+    const std::vector<HeldChunks::Held> list = held->Take();
+    if (list.empty()) return;
+    const auto scan = [&](const HeldChunks::Held& chunk, Sink& sink, unsigned member) {
+      const Piece& piece = pieces[chunk.input];
+      try {
+        const FileChunk fetched = Fetch(piece, chunks[chunk.chunk].index, member);
+        const std::string_view text =
+            FoldText(fetched.text, held->EncodingOf(chunk.input), folded[member]);
+        bool inTag = chunk.inTag;
+        ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
+        scanned.fetch_add(fetched.text.size(), std::memory_order_relaxed);
+        if (fetched.run != kNoRun)
+          ScanFoldedRun(piece, fetched.run, inTag, sink, held->EncodingOf(chunk.input));
+      } catch (const std::bad_alloc&) {
+        OutOfMemoryIn(piece);
+      }
+    };
+    const unsigned members = alone ? 1 : Team().Size();
+    GrowthGate gate(*table, members);
+    if (members == 1) {
+      Sink sink(*table, gate, 0, Bytes(pieces));
+      for (const HeldChunks::Held& chunk : list) scan(chunk, sink, 0);
+      return sink.Flush();
+    }
+    std::atomic<std::size_t> next{0};
+    team->Run([&](unsigned self) {
+      const GrowthGate::Member member(gate);
+      Sink sink(*table, gate, self, Bytes(pieces));
+      for (std::size_t i; !team->Failing() && (i = next.fetch_add(1)) < list.size();)
+        scan(list[i], sink, self);
+      sink.Flush();
+    });
   }
 
   // The run of letters that a chunk of a file ends in: read past inside a tag, where nothing of
   // it counts, and read and scanned outside one, where it is a word.
   template <class Sink>
   void ScanRun(const Piece& piece, std::uint64_t from, bool& inTag, Sink& sink, unsigned member) {
+    if (foldAccents) return ScanFoldedRun(piece, from, inTag, sink, TextEncoding::kAscii);
     std::uint64_t length = 0;
     std::string_view run;
     try {
@@ -162,7 +241,13 @@ struct WordCollector::Impl {
         piece = &pieces[chunk.piece];
         if (piece->startsInput && chunk.index == 0) inTag = false;
         const FileChunk fetched = Fetch(*piece, chunk.index, 0);
-        const std::string_view text = fetched.text;
+        std::string_view text = fetched.text;
+        if (Holds(chunks, std::size_t(&chunk - chunks.data()), *piece, inTag, fetched, text, 0)) {
+          // The tag state after it, which folding keeps.
+          if (const Byte mark = LastTagMark(BytesOf(text), BytesOf(text) + text.size()))
+            inTag = mark == '<';
+          continue;
+        }
         ScanText(BytesOf(text), BytesOf(text) + text.size(), inTag, filter, sink);
         piece->Release(chunk.index, chunkSize, fetched);
         scanned.fetch_add(text.size(), std::memory_order_relaxed);
@@ -213,12 +298,15 @@ struct WordCollector::Impl {
       } catch (...) {
         failure = std::current_exception();
       }
-      const std::string_view text = fetched.text;
+      std::string_view text = fetched.text;
       const Byte* begin = BytesOf(text);
       const Byte* end = begin + text.size();
       bool state =
           states.Settle(i, piece.startsInput && chunks[i].index == 0, LastTagMark(begin, end));
       if (failure) std::rethrow_exception(failure);
+      if (Holds(chunks, i, piece, state, fetched, text, self)) continue;
+      begin = BytesOf(text);
+      end = begin + text.size();
       ScanText(begin, end, state, filter, sink);
       piece.Release(chunks[i].index, chunkSize, fetched);
       scanned.fetch_add(text.size(), std::memory_order_relaxed);
@@ -245,6 +333,10 @@ struct WordCollector::Impl {
   std::unique_ptr<ThreadTeam> team;
   std::unique_ptr<WordTable> table;
   std::vector<ByteBuffer> buffers;  // each member's, for the chunks of files
+  // When folding: each member's folded text, and the chunks of a scan that wait.
+  bool foldAccents;
+  std::vector<std::string> folded;
+  std::unique_ptr<HeldChunks> held;
   bool inTag = false;
   std::atomic<std::uint64_t> scanned{0};
 };
@@ -272,8 +364,10 @@ void WordCollector::ScanFiles(std::span<const InputFile> files) {
   pieces.reserve(files.size());
   maps.reserve(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    maps.push_back(std::make_unique<MappedFile>(files[i].fd, files[i].size));
     pieces.push_back({{}, files[i].fd, files[i].size, i, true});
+    // Folding changes a chunk where it lies: a file that is folded is read, never mapped.
+    if (impl_->foldAccents) continue;
+    maps.push_back(std::make_unique<MappedFile>(files[i].fd, files[i].size));
     if (maps.back()->Mapped()) pieces.back().map = maps.back().get();
   }
   impl_->Scan(pieces);

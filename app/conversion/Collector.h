@@ -55,6 +55,10 @@ class WordCollector {
     MemorySource* memory = nullptr;
     // Whether the list gives each word's count.
     bool counts = false;
+    // Whether the text of files (ScanFiles) is folded before it is scanned, accented letters
+    // and ligatures as the letters a to z, each file read as UTF-8 when the whole of it is valid
+    // UTF-8 and as Windows-1252 otherwise (AccentFold.h). Text in memory is scanned as it is.
+    bool foldAccents = false;
   };
 
   // A minimum of 1 or less admits every word.

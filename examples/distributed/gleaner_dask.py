@@ -196,6 +196,11 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         help="the shortest word to keep, in letters (gleaner-cli's default: 3)",
     )
     parser.add_argument(
+        "--fold-accents",
+        action="store_true",
+        help="fold accented letters and ligatures to a to z before each scan",
+    )
+    parser.add_argument(
         "--counts", action="store_true", help="write each word with its count: word<TAB>count"
     )
     parser.add_argument(
@@ -518,6 +523,7 @@ def run_job(client: Client, cli: str, tasks: list[Task], args: argparse.Namespac
     """Submits the scans and the merge tree and returns the final list."""
     threads = ["--threads", str(args.threads)] if args.threads else []
     scan = [*threads, *(["--min", args.min] if args.min is not None else [])]
+    scan += ["--fold-accents"] if args.fold_accents else []
     inner = ["--counts", "--lf", *threads]
     final = [*threads]
     final += ["--counts"] if args.counts else []

@@ -148,6 +148,23 @@ TEST_F(Cli, SeveralFilesFeedOneListEachStartingOutsideATag) {
   EXPECT_EQ(result.out, "alpha\r\nbeta\r\ndelta\r\nepsilon\r\ngamma\r\n");
 }
 
+// Folding reaches every kind of input: a file, standard input, a compressed text and the
+// members of an archive, each decided to be UTF-8 or Windows-1252 on its own.
+TEST_F(Cli, FoldAccentsInEveryKindOfInput) {
+  const std::string utf8 =
+      "caf\xc3\xa9 Stra\xc3\x9f"
+      "e <b>na\xc3\xafve</b>\n";
+  const std::string windows1252 = "\xe6on \x9cuvre d&eacute;j&agrave;\n";
+  Write("utf8.txt", utf8);
+  Write("text.gz", Make(Format::kRaw, Filter::kGzip, {{"text", windows1252}}));
+  Write("both.tar", Make(Format::kTar, Filter::kNone, {{"a", utf8}, {"b", windows1252}}));
+  const char* const words = "aeon\ncafe\ndeja\nnaive\noeuvre\nstrasse\n";
+  ExpectWritten({{"--lf --fold-accents utf8.txt text.gz", words},
+                 {"--lf --fold-accents both.tar", words},
+                 {"--lf --fold-accents - text.gz < utf8.txt", words},
+                 {"--lf utf8.txt text.gz", "caf\nstra\nuvre\n"}});
+}
+
 TEST_F(Cli, OutputFile) {
   Write("in.txt", "Words for the file\n");
   const Result result = Run("-o ' out.txt ' in.txt");

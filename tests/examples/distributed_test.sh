@@ -155,6 +155,10 @@ distributed --counts --lf --exclude lists/setter.txt --exclude lists/common.txt.
   --counts --lf --exclude lists/setter.txt --exclude lists/common.txt.gz
 distributed --scores --lf --only lists/setter.txt --only lists/common.txt.gz --fan-in 3 -- \
   --scores --lf --only lists/setter.txt --only lists/common.txt.gz
+# Folding is handed on to the scans: the page's caf&eacute; is a word then.
+distributed --lf --fold-accents -- --lf --fold-accents
+grep -qx 'cafe' <("$cli" --lf --fold-accents -- "${inputs[@]}") ||
+  fail "gleaner-cli --fold-accents gives no 'cafe'"
 [[ $("$cli" --lf --only lists/setter.txt -- "${inputs[@]}") == $'crossword\nquokka\nwords\nzebra' ]] ||
   fail "gleaner-cli --only does not keep the words of the list"
 

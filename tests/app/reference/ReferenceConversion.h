@@ -52,4 +52,13 @@ std::map<std::string, std::uint64_t> Count(const std::vector<std::string_view>& 
 // The words of lines, as the main window gives them.
 std::vector<std::string> ConvertLines(const std::vector<std::string>& lines, std::int32_t minimum);
 
+// An input folded as --fold-accents folds it before its scan, written from the rule through the
+// C library's iconv instead of the engine's tables: the input is decoded as UTF-8 when iconv
+// takes it as UTF-8, otherwise byte by byte as WINDOWS-1252; a letter (iswalpha) whose
+// transliteration to ASCII (ASCII//TRANSLIT, in the C.UTF-8 locale) is one to three letters a to
+// z is written as them in small letters, a combining diacritical mark (U+0300 to U+036F) as
+// nothing, and so is a character reference of either (the letters' names from the engine's
+// list); everything else is kept as it is.
+std::string Fold(std::string_view input);
+
 }  // namespace reference
