@@ -40,7 +40,7 @@ WordTable::LongRecord* WordTable::NewRecord(const Byte* lower, std::size_t lengt
   if (size > own.blockLeft) {
     const std::size_t block = std::max(size, kRecordBlock);
     own.blocks.reserve(own.blocks.size() + 1);
-    own.blocks.emplace_back(*memory_, block);
+    own.blocks.emplace_back(*memory_, block, ZeroedArray<char>::WrittenFirst{});
     own.blockLeft = block;
   }
   ZeroedArray<char>& block = own.blocks.back();
