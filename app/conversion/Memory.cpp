@@ -14,18 +14,22 @@ class System final : public MemorySource {
  public:
   void* Allocate(std::size_t bytes) override {
     if (bytes >= kMapped) {
-      void* block =
-          ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (block == MAP_FAILED) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-      ::madvise(block, bytes, MADV_HUGEPAGE);
-#endif
+      void* block = Map(bytes);
       Populate(block, bytes);
       return block;
     }
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
     if (block == nullptr) throw std::bad_alloc();
     std::memset(block, 0, bytes);
+    return block;
+  }
+
+  // Pages that are written first need not be given at once: calloc leaves a block that it maps
+  // untouched, and the system gives each page as it is written.
+  void* AllocateWritten(std::size_t bytes) override {
+    if (bytes >= kMapped) return Map(bytes);
+    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    if (block == nullptr) throw std::bad_alloc();
     return block;
   }
 
@@ -38,6 +42,16 @@ class System final : public MemorySource {
 
  private:
   static constexpr std::size_t kMapped = std::size_t{2} << 20;
+
+  static void* Map(std::size_t bytes) {
+    void* block =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    return block;
+  }
 
   // Gives the block its pages now, by writing. A page that is read first is the shared zero
   // page until it is written, and replacing it then stops every thread of the process to flush

@@ -15,6 +15,9 @@ class MemorySource {
   virtual ~MemorySource() = default;
   // `bytes` of zeroed memory, aligned for any type; throws std::bad_alloc.
   virtual void* Allocate(std::size_t bytes) = 0;
+  // The same, for a block whose bytes are each written before they are read: it may get its
+  // pages only as they are first written, so that a block used in part costs that part alone.
+  virtual void* AllocateWritten(std::size_t bytes) { return Allocate(bytes); }
   // Gives back a block of Allocate with its size.
   virtual void Release(void* block, std::size_t bytes) noexcept = 0;
 };
@@ -39,6 +42,12 @@ class ZeroedArray {
   ZeroedArray() = default;
   ZeroedArray(MemorySource& memory, std::size_t size)
       : memory_(&memory), data_(static_cast<T*>(memory.Allocate(size * sizeof(T)))), size_(size) {}
+  // For values that are each written before they are read (MemorySource::AllocateWritten).
+  struct WrittenFirst {};
+  ZeroedArray(MemorySource& memory, std::size_t size, WrittenFirst)
+      : memory_(&memory),
+        data_(static_cast<T*>(memory.AllocateWritten(size * sizeof(T)))),
+        size_(size) {}
   ~ZeroedArray() { Reset(); }
   ZeroedArray(ZeroedArray&& other) noexcept
       : memory_(other.memory_),

@@ -69,9 +69,14 @@ WordList WordList::ByFallingCount() const {
   return ordered;
 }
 
-std::string WordList::Format(std::string_view lineEnd) const { return Format(0, Size(), lineEnd); }
+std::string WordList::Format(std::string_view lineEnd) const {
+  std::string text;
+  Format(0, Size(), lineEnd, text);
+  return text;
+}
 
-std::string WordList::Format(std::size_t first, std::size_t last, std::string_view lineEnd) const {
+void WordList::Format(std::size_t first, std::size_t last, std::string_view lineEnd,
+                      std::string& text) const {
   const std::size_t begin = first == 0 ? 0 : ends_[first - 1];
   const std::size_t bytes = (last == 0 ? 0 : ends_[last - 1]) - begin;
   if (counted_) {
@@ -80,7 +85,7 @@ std::string WordList::Format(std::size_t first, std::size_t last, std::string_vi
     char digits[24];
     for (std::size_t i = first; i < last; ++i)
       size += std::size_t(std::to_chars(digits, digits + sizeof digits, counts_[i]).ptr - digits);
-    std::string text(size, '\0');
+    text.resize(size);
     char* out = text.data();
     for (std::size_t i = first; i < last; ++i) {
       const std::string_view word = (*this)[i];
@@ -89,35 +94,44 @@ std::string WordList::Format(std::size_t first, std::size_t last, std::string_vi
       out = std::to_chars(out, text.data() + text.size(), counts_[i]).ptr;
       out = std::copy(lineEnd.begin(), lineEnd.end(), out);
     }
-    return text;
+    return;
   }
   // Most words are short: they are copied 16 bytes at a time, the bytes past a word overwritten
-  // by what follows it, into a text with 16 bytes to spare at its end.
+  // by what follows it, into a text with 16 bytes to spare at its end; a line end of one or two
+  // bytes is copied as two.
   constexpr std::size_t kCopy = 16;
   const std::size_t size = bytes + (last - first) * lineEnd.size();
-  std::string text(size + kCopy, '\0');
+  text.resize(size + kCopy);
   char* out = text.data();
   const char* from = bytes_.data();
   std::size_t at = begin;
+  char end[2] = {};
+  const bool shortEnd = lineEnd.size() <= sizeof end;
+  if (shortEnd) lineEnd.copy(end, sizeof end);
   for (std::size_t i = first; i < last; ++i) {
-    const std::size_t end = ends_[i];
-    const std::size_t length = end - at;
+    const std::size_t wordEnd = ends_[i];
+    const std::size_t length = wordEnd - at;
     if (length <= kCopy && at + kCopy <= bytes_.size())
       std::memcpy(out, from + at, kCopy);
     else
       std::memcpy(out, from + at, length);
     out += length;
-    std::memcpy(out, lineEnd.data(), lineEnd.size());
+    if (shortEnd)
+      std::memcpy(out, end, sizeof end);
+    else
+      std::memcpy(out, lineEnd.data(), lineEnd.size());
     out += lineEnd.size();
-    at = end;
+    at = wordEnd;
   }
   text.resize(size);
-  return text;
 }
 
 void WordList::Write(std::string_view lineEnd,
                      const std::function<void(std::string_view)>& write) const {
-  constexpr std::size_t kPart = std::size_t{1} << 20;
+  // Parts small enough that the one text that every part is formatted into stays in the
+  // processor's cache, and asks the system for few fresh pages.
+  constexpr std::size_t kPart = std::size_t{1} << 18;
+  std::string text;
   for (std::size_t first = 0; first < Size();) {
     const std::size_t begin = first == 0 ? 0 : ends_[first - 1];
     if (ends_[first] - begin > kPart) {
@@ -131,7 +145,8 @@ void WordList::Write(std::string_view lineEnd,
     }
     std::size_t last = first + 1;
     while (last < Size() && ends_[last] - begin <= kPart) ++last;
-    write(Format(first, last, lineEnd));
+    Format(first, last, lineEnd, text);
+    write(text);
     first = last;
   }
 }

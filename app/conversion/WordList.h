@@ -138,14 +138,15 @@ class WordList {
   // Each word followed by the line end; in a counted list, each word, a tab and its count (a
   // ';' and its score in a scored list).
   std::string Format(std::string_view lineEnd) const;
-  // The same, given to `write` in parts of about a megabyte; a longer word is given from where
-  // the list holds it.
+  // The same, given to `write` in parts of about a quarter of a megabyte; a longer word is given
+  // from where the list holds it.
   void Write(std::string_view lineEnd, const std::function<void(std::string_view)>& write) const;
   std::vector<std::string> ToStrings() const;
 
  private:
-  // Words first to last - 1.
-  std::string Format(std::size_t first, std::size_t last, std::string_view lineEnd) const;
+  // Words first to last - 1, into `text`, which holds them alone afterwards.
+  void Format(std::size_t first, std::size_t last, std::string_view lineEnd,
+              std::string& text) const;
 
   std::vector<char, word_list_detail::Unset<char>> bytes_;
   std::vector<std::size_t, word_list_detail::Unset<std::size_t>> ends_;

@@ -40,7 +40,7 @@ WordTable::LongRecord* WordTable::NewRecord(const Byte* lower, std::size_t lengt
   if (size > own.blockLeft) {
     const std::size_t block = std::max(size, kRecordBlock);
     own.blocks.reserve(own.blocks.size() + 1);
-    own.blocks.emplace_back(*memory_, block);
+    own.blocks.emplace_back(*memory_, block, ZeroedArray<char>::WrittenFirst{});
     own.blockLeft = block;
   }
   ZeroedArray<char>& block = own.blocks.back();
@@ -99,11 +99,13 @@ template bool WordTable::AddLong<WordTable::Counting::kShared>(const Byte*, std:
                                                                unsigned);
 
 void WordTable::PrepareGrowth() {
-  // Twice as many slots, or more where that would be crowded at once.
+  // Four times as many slots, or more where that would be crowded at once: every growth holds
+  // every thread, so a table that grows at all grows in few, large steps, and is at most an
+  // eighth full once grown.
   const std::uint64_t slack = std::uint64_t(kCountStep + kAddsBetweenLooks) * members_.size();
   const auto needed = [&](std::uint64_t words, std::size_t slots) {
     const std::size_t wanted = std::bit_ceil(std::size_t((words + slack) * 2 + 1));
-    return (words + slack) * 2 > slots ? std::max(wanted, slots * 2) : 0;
+    return (words + slack) * 2 > slots ? std::max(wanted, slots * 4) : 0;
   };
   const std::size_t shortSlots = needed(shortTotal_.load(), shorts_.Size());
   const std::size_t longSlots = needed(longTotal_.load(), longs_.Size());

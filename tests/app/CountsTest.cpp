@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Conversion.h"
@@ -116,6 +117,44 @@ TEST(CountedList, FiltersOrdersAndFormats) {
   words.DropCounts();
   EXPECT_EQ(words.Format("\n"), "eel\ncat\napple\ndog\nbee\n");
   EXPECT_EQ(CountedList({}).Format("\n"), "");
+}
+
+// A list written in parts is the list formatted at once, line end after line end, whatever the
+// parts hold: parts of long words before parts of short ones, which are formatted into the text
+// that the longer parts left behind.
+TEST(WordList, WrittenInPartsAsFormatted) {
+  std::vector<std::pair<std::string, std::uint64_t>> words;
+  for (unsigned n = 0; n < 120000; ++n) {
+    // Long words first, then ever shorter ones, in byte order.
+    const std::size_t length = n < 20000 ? 40 : n < 60000 ? 9 : 1 + n % 3;
+    std::string word = std::string(1, char('a' + n * 26 / 120000)) + std::to_string(100000 + n);
+    for (char& c : word)
+      if (c >= '0' && c <= '9') c = char('a' + (c - '0'));
+    word.resize(length, 'z');
+    words.emplace_back(std::move(word), n);
+  }
+  for (const bool counted : {false, true})
+    for (const std::string_view lineEnd : {"\n", "\r\n", "", "<br>\n"}) {
+      SCOPED_TRACE(::testing::Message() << (counted ? "counted, " : "") << lineEnd.size());
+      gleaner::WordList list;
+      std::string expected;
+      if (counted) list.MarkCounted();
+      for (const auto& [word, count] : words) {
+        counted ? list.Append(word, count) : list.Append(word);
+        expected.append(word);
+        if (counted) expected.append("\t" + std::to_string(count));
+        expected.append(lineEnd);
+      }
+      std::string written;
+      std::size_t parts = 0;
+      list.Write(lineEnd, [&](std::string_view part) {
+        written += part;
+        ++parts;
+      });
+      EXPECT_GT(parts, 2u);
+      EXPECT_EQ(written, expected);
+      EXPECT_EQ(list.Format(lineEnd), expected);
+    }
 }
 
 }  // namespace

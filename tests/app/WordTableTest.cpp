@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <map>
 #include <new>
@@ -224,6 +226,24 @@ TEST(GrowthGate, AGrowthWithoutMemoryFailsOnEveryThread) {
     }
   });
   EXPECT_EQ(failed.load(), 4u);
+}
+
+// A block for values written before they are read is as zeroed as any other, where the bytes of
+// a block freed just before would be reused as they were left.
+TEST(SystemMemory, BlocksWrittenFirstAreZeroedWhereMemoryWasUsedBefore) {
+  for (const std::size_t bytes :
+       {std::size_t{48}, std::size_t{100000}, std::size_t{1} << 20, std::size_t{4} << 20}) {
+    SCOPED_TRACE(bytes);
+    void* used = std::malloc(bytes);
+    ASSERT_NE(used, nullptr);
+    std::memset(used, 0xab, bytes);
+    std::free(used);
+    gleaner::MemorySource& memory = gleaner::SystemMemory();
+    auto* block = static_cast<unsigned char*>(memory.AllocateWritten(bytes));
+    EXPECT_TRUE(std::all_of(block, block + bytes, [](unsigned char byte) { return byte == 0; }));
+    std::memset(block, 0xcd, bytes);
+    memory.Release(block, bytes);
+  }
 }
 
 TEST(WordKey, ShortKeysAreTheWordsLowerCase) {
