@@ -30,6 +30,8 @@ cores=$(nproc)
 echo "--fold-accents, $cores cores, medians of $runs runs; load before: $(uptime | sed 's/.*load average/load average/')"
 for corpus in "$zipf" "$ascii" "$accented"; do
   echo "$(basename "$corpus")"
+  # The figures per second are of this corpus's own size.
+  size=$(stat -c %s "$corpus")
   for j in 1 "$cores"; do
     measure "gleaner-cli -j $j" "$runs" "$cli" --lf -j "$j" "$corpus"
     plain=$wall
@@ -50,6 +52,7 @@ fi
 echo "one run of 256 MB without an ASCII byte to cut at"
 for input in "$words" "$tag"; do
   name=$(basename "$input" .txt)
+  size=$(stat -c %s "$input")
   measure "gleaner-cli $name" 1 "$cli" --lf "$input"
   echo
   measure "gleaner-cli --fold-accents $name" 1 "$cli" --lf --fold-accents "$input"
