@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/conversion/Utf8.h"
+
 namespace gleaner {
 
 namespace {
@@ -13,29 +15,10 @@ using Byte = unsigned char;
 
 // The length of the valid UTF-8 sequence at the start of the text, or 0 when it starts with none.
 std::size_t SequenceLength(std::string_view text) {
-  const auto at = [&](std::size_t i) { return i < text.size() ? Byte(text[i]) : Byte(0); };
-  const Byte lead = at(0);
+  const auto* p = reinterpret_cast<const Byte*>(text.data());
+  if (p[0] < 0x80) return 1;
   std::size_t length;
-  Byte low = 0x80;  // the range of the second byte
-  Byte high = 0xbf;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;   // no overlong forms
-    if (lead == 0xed) high = 0x9f;  // no surrogates
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (at(1) < low || at(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i)
-    if (at(i) < 0x80 || at(i) > 0xbf) return 0;
-  return length;
+  return conversion::DecodeUtf8(p, p + text.size(), length) == char32_t(-1) ? 0 : length;
 }
 
 // Whether the valid sequence is a control character: C0, DEL, or C1 (U+0080 to U+009F).
